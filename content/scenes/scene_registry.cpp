@@ -1,0 +1,38 @@
+#include "content/scenes/scene_registry.h"
+
+#include <string>
+
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/core/time.h"
+
+namespace content {
+
+namespace {
+
+// Placeholder until the game's own scenes exist: shows the loop is alive.
+class BootHeartbeat : public engine::Component {
+public:
+    HUERTO_COMPONENT(BootHeartbeat)
+
+    void update() override {
+        const auto seconds = static_cast<long>(engine::Time::timeAsDouble() + 1e-9);
+        if (seconds > lastLogged_) {
+            lastLogged_ = seconds;
+            engine::Log::info("t=" + std::to_string(seconds) + "s frame=" + std::to_string(engine::Time::frameCount()));
+        }
+    }
+
+private:
+    long lastLogged_ = 0;
+};
+
+}  // namespace
+
+void registerScenes(engine::Engine& engine) {
+    engine.registerScene("Boot", [] { engine::GameObject::create("Heartbeat").addComponent<BootHeartbeat>(); });
+}
+
+const char* firstScene() { return "Boot"; }
+
+}  // namespace content

@@ -1,0 +1,108 @@
+#pragma once
+// Runs the routines and timed calls of every component, and delayed destroys.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <unordered_map>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/handle.h"
+#include "engine/core/routine.h"
+
+namespace engine {
+
+class Engine;
+
+class Scheduler {
+public:
+    explicit Scheduler(Engine& engine) : engine_(engine) {}
+    ~Scheduler();
+
+    RoutineHandle start(SlotHandle owner, Routine routine);
+    void stop(RoutineHandle h);
+    void stopAll(SlotHandle owner);
+    bool running(RoutineHandle h) const;
+    std::size_t liveRoutines() const { return live_; }
+
+    void invoke(SlotHandle owner, std::string_view name, double delay, double period, std::function<void()> call);
+    void cancel(SlotHandle owner, std::string_view name);
+    void cancelAll(SlotHandle owner);
+    bool invoking(SlotHandle owner, std::string_view name) const;
+    bool invoking(SlotHandle owner) const;
+
+    void destroyLater(SlotHandle object, double delay);
+
+    // Step 5 of the frame.
+    void resumeDue();
+    // Drops everything without running more steps (engine teardown).
+    void clear();
+
+    // Used by the awaiters.
+    void suspendOn(SlotHandle entry, const struct WaitSpec& spec);
+    SlotHandle adoptChild(SlotHandle parent, Routine::Handle child);
+    std::coroutine_handle<> finish(SlotHandle entry);
+    void fail(SlotHandle entry);
+
+private:
+    struct Entry {
+        Routine::Handle frame;
+        SlotHandle owner;
+        SlotHandle parent;  // routine that awaits this one as its child
+        SlotHandle child;   // child this one awaits
+        std::uint32_t generation = 0;
+        std::uint8_t kind = 0;
+        bool live = false;
+        bool waiting = false;
+        bool stopped = false;
+        double wakeAt = 0;
+        std::int64_t suspendFrame = 0;
+        std::function<bool()> condition;
+        std::vector<SlotHandle> waiters;  // routines awaiting this one by handle
+    };
+    struct Timed {
+        SlotHandle owner;
+        std::string name;
+        double base;
+        double period;
+        std::uint64_t fired;
+        std::int64_t registeredFrame;
+        std::function<void()> call;
+        bool cancelled;
+    };
+    struct DelayedDestroy {
+        SlotHandle object;
+        double due;
+    };
+
+    Entry* entry(SlotHandle h);
+    const Entry* entry(SlotHandle h) const;
+    SlotHandle newEntry(SlotHandle owner, Routine::Handle frame);
+    void resume(SlotHandle h);
+    void release(SlotHandle h);
+    void wakeWaiters(Entry& e);
+    void drainReady();
+    void flushDeferred();
+    bool due(const Entry& e) const;
+    void countOwner(SlotHandle owner, int delta, bool timed);
+
+    Engine& engine_;
+    std::vector<Entry> entries_;
+    std::vector<std::uint32_t> free_;
+    std::vector<SlotHandle> waiting_, processing_, ready_;
+    std::vector<SlotHandle> deferredRelease_;
+    std::vector<Timed> timed_;
+    std::vector<DelayedDestroy> delayedDestroys_;
+    std::unordered_map<SlotHandle, int> routineCounts_, timedCounts_;
+    std::size_t live_ = 0;
+    int depth_ = 0;
+};
+
+struct WaitSpec {
+    wait::Kind kind;
+    double amount;
+    std::function<bool()>* condition;
+    RoutineHandle target;
+};
+
+}  // namespace engine

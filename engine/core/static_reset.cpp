@@ -1,0 +1,22 @@
+#include "engine/core/static_reset.h"
+
+#include <vector>
+
+namespace engine {
+namespace {
+std::vector<std::function<void()>>& resets() {
+    static std::vector<std::function<void()>> r;
+    return r;
+}
+}  // namespace
+
+bool StaticReset::add(std::function<void()> reset) {
+    resets().push_back(std::move(reset));
+    return true;
+}
+
+void StaticReset::resetAll() {
+    for (auto& r : resets()) r();
+}
+
+}  // namespace engine

@@ -1,0 +1,59 @@
+#pragma once
+// The player's settings between runs: a small key/value store of ints, floats and strings kept in
+// "preferences.json" in the data folder.
+#include <filesystem>
+#include <map>
+#include <string>
+#include <string_view>
+#include <variant>
+
+namespace engine {
+
+// A key holds one type at a time: setting it again with another type replaces it, and reading it as a
+// different type gives the default. Changes (including deletes) are visible at once but reach the file only
+// on save(). A file that cannot be read as preferences is moved aside to "<name>.damaged" (or
+// "<name>.damaged-N" if that exists), logged as a warning, and the store starts empty.
+class Preferences {
+public:
+    // Loads path if it exists; the file is only written by save().
+    explicit Preferences(std::filesystem::path path);
+
+    // The process-wide store on dataFolder()/preferences.json, loaded on first use. If setDataFolder has
+    // since moved the folder, the old instance is dropped (unsaved changes included) and the new folder's
+    // file is loaded; the environment is read only when the instance is made.
+    static Preferences& shared();
+    // Forgets the shared instance without saving; the next shared() loads from disk again.
+    static void resetShared();
+
+    void setInt(std::string_view key, int value);
+    int getInt(std::string_view key, int defaultValue = 0) const;
+    // NaN and infinity cannot be stored in the file, so they are refused with a warning.
+    void setFloat(std::string_view key, float value);
+    float getFloat(std::string_view key, float defaultValue = 0.0f) const;
+    void setString(std::string_view key, std::string_view value);
+    std::string getString(std::string_view key, std::string_view defaultValue = {}) const;
+
+    bool hasKey(std::string_view key) const;
+    void deleteKey(std::string_view key);
+    void deleteAll();
+
+    // Writes the file atomically (creating its folder) if anything changed since the last load or save.
+    // False if writing failed; the changes then stay pending.
+    bool save();
+
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    using Value = std::variant<int, float, std::string>;
+
+    void load();
+    void moveAside(const std::string& reason);
+
+    std::filesystem::path path_;
+    std::map<std::string, Value, std::less<>> values_;
+    bool dirty_ = false;
+    // Set when a damaged file could not be moved aside: saving would destroy it, so save() refuses.
+    bool keepDamagedFile_ = false;
+};
+
+}  // namespace engine
