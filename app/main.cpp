@@ -10,6 +10,7 @@
 #include "content/scenes/scene_registry.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/input/input.h"
 #include "engine/io/data_folder.h"
 #include "engine/io/preferences.h"
 
@@ -23,6 +24,7 @@ struct Options {
     std::string scene;
     std::string dataDir;
     std::optional<unsigned long long> seed;
+    std::optional<engine::InputReplay> input;
 };
 
 void printUsage() {
@@ -35,6 +37,7 @@ void printUsage() {
         "  --scene NAME      scene to open instead of the first one\n"
         "  --data-dir DIR    folder for saved files (default $XDG_DATA_HOME/huerto)\n"
         "  --seed N          seed of the random generator\n"
+        "  --input FILE      play a recorded input file (format in engine/input/input_replay.h)\n"
         "  --help            show this text");
 }
 
@@ -105,6 +108,12 @@ int main(int argc, char** argv) {
             auto n = v ? parseNumber<unsigned long long>(*v) : std::nullopt;
             if (!n) return usageError("--seed needs a whole number");
             opt.seed = *n;
+        } else if (arg == "--input") {
+            auto v = value();
+            if (!v || v->empty()) return usageError("--input needs a file");
+            std::string error;
+            opt.input = engine::InputReplay::load(std::string(*v), &error);
+            if (!opt.input) return usageError("bad input file: " + error);
         } else {
             return usageError("unknown option '" + std::string(arg) + "'");
         }
@@ -113,6 +122,7 @@ int main(int argc, char** argv) {
     if (!opt.dataDir.empty()) engine::setDataFolder(opt.dataDir);
     engine::Engine eng;
     if (opt.seed) eng.random().setSeed(*opt.seed);
+    if (opt.input) engine::Input::system().playReplay(std::move(*opt.input));
     content::registerScenes(eng);
     const std::string first = opt.scene.empty() ? content::firstScene() : opt.scene;
     if (!eng.hasScene(first)) {

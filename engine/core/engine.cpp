@@ -101,9 +101,23 @@ void Engine::shutdown() {
 void Engine::addService(std::type_index type, std::unique_ptr<EngineService> s) {
     EngineService* raw = s.get();
     services_.emplace(type, std::move(s));
+    if (servicesBusy_ > 0) {
+        pendingServices_.push_back(raw);
+        return;
+    }
     auto pos = std::upper_bound(serviceOrder_.begin(), serviceOrder_.end(), raw,
                                 [](EngineService* a, EngineService* b) { return a->order() < b->order(); });
     serviceOrder_.insert(pos, raw);
+}
+
+void Engine::mergePendingServices() {
+    std::vector<EngineService*> pending;
+    pending.swap(pendingServices_);
+    for (EngineService* raw : pending) {
+        auto pos = std::upper_bound(serviceOrder_.begin(), serviceOrder_.end(), raw,
+                                    [](EngineService* a, EngineService* b) { return a->order() < b->order(); });
+        serviceOrder_.insert(pos, raw);
+    }
 }
 
 // ---- frame -------------------------------------------------------------------------------------

@@ -154,10 +154,14 @@ private:
     struct CloneMap;
 
     void addService(std::type_index type, std::unique_ptr<EngineService> s);
+    // A hook may create a service: it joins the order once the current hook call is over.
     template <class Fn>
     void forServices(Fn&& fn) {
-        for (auto* s : serviceOrder_) fn(*s);
+        ++servicesBusy_;
+        for (std::size_t i = 0; i < serviceOrder_.size(); ++i) fn(*serviceOrder_[i]);
+        if (--servicesBusy_ == 0) mergePendingServices();
     }
+    void mergePendingServices();
     void refreshActive(GameObject& object, bool parentActive);
     void refreshComponent(Component& c);
     void runStarts();
@@ -197,6 +201,8 @@ private:
 
     std::unordered_map<std::type_index, std::unique_ptr<EngineService>> services_;
     std::vector<EngineService*> serviceOrder_;
+    std::vector<EngineService*> pendingServices_;
+    int servicesBusy_ = 0;
 
     TimeState time_;
     Scheduler scheduler_;
