@@ -1,0 +1,11 @@
+#include "engine/fx/terrain.h"
+
+#include "engine/core/engine.h"
+
+namespace engine {
+
+Terrain* Terrain::activeTerrain() {
+    return findFirst<Terrain>();
+}
+
+}  // namespace engine
