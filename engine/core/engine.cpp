@@ -495,6 +495,7 @@ GameObject& Engine::cloneHierarchy(const GameObject& source, Transform* parent, 
         if (!components_.get(dst)) components_.erase(dst);
 
     GameObject& root = *copies[0];
+    ++Transform::poseEpoch_;
     if (parent) {
         root.transform_.parent_ = parent->gameObject().handle_;
         parent->children_.push_back(root.handle_);

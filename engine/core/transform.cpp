@@ -25,7 +25,7 @@ Transform* Transform::parent() const {
 }
 
 glm::vec3 Transform::localEulerAngles() const { return quatToEuler(localRotation_); }
-void Transform::setLocalEulerAngles(const glm::vec3& degrees) { localRotation_ = eulerToQuat(degrees); }
+void Transform::setLocalEulerAngles(const glm::vec3& degrees) { setLocalRotation(eulerToQuat(degrees)); }
 
 glm::quat Transform::rotation() const {
     glm::quat r = localRotation_;
@@ -77,11 +77,13 @@ glm::vec3 Transform::transformVector(const glm::vec3& v) const {
 void Transform::setPosition(const glm::vec3& p) {
     const Transform* par = parent();
     localPosition_ = par ? par->inverseTransformPoint(p) : p;
+    ++poseEpoch_;
 }
 
 void Transform::setRotation(const glm::quat& r) {
     const Transform* par = parent();
     localRotation_ = glm::normalize(par ? glm::inverse(par->rotation()) * r : r);
+    ++poseEpoch_;
 }
 
 glm::vec3 Transform::eulerAngles() const { return quatToEuler(rotation()); }
@@ -103,7 +105,7 @@ void Transform::rotate(const glm::vec3& eulerDegrees, bool worldSpace) {
     if (worldSpace)
         setRotation(q * rotation());
     else
-        localRotation_ = glm::normalize(localRotation_ * q);
+        setLocalRotation(localRotation_ * q);
 }
 
 void Transform::rotateAround(const glm::vec3& point, const glm::vec3& axis, float degrees) {
@@ -134,6 +136,7 @@ void Transform::setParent(Transform* newParent, bool worldPositionStays) {
         sib.erase(std::remove(sib.begin(), sib.end(), self.handle()), sib.end());
     }
     parent_ = newParent ? newParent->owner_->handle() : SlotHandle{};
+    ++poseEpoch_;
     if (newParent) newParent->children_.push_back(self.handle());
     if (worldPositionStays) {
         setPosition(worldPos);

@@ -2,6 +2,7 @@
 // Position, rotation and scale of an object relative to its parent, and the parent/child links.
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -18,9 +19,18 @@ public:
     glm::vec3 localPosition() const { return localPosition_; }
     glm::quat localRotation() const { return localRotation_; }
     glm::vec3 localScale() const { return localScale_; }
-    void setLocalPosition(const glm::vec3& p) { localPosition_ = p; }
-    void setLocalRotation(const glm::quat& r) { localRotation_ = glm::normalize(r); }
-    void setLocalScale(const glm::vec3& s) { localScale_ = s; }
+    void setLocalPosition(const glm::vec3& p) {
+        localPosition_ = p;
+        ++poseEpoch_;
+    }
+    void setLocalRotation(const glm::quat& r) {
+        localRotation_ = glm::normalize(r);
+        ++poseEpoch_;
+    }
+    void setLocalScale(const glm::vec3& s) {
+        localScale_ = s;
+        ++poseEpoch_;
+    }
     // Degrees, roll Z then pitch X then yaw Y; each angle in [0, 360).
     glm::vec3 localEulerAngles() const;
     void setLocalEulerAngles(const glm::vec3& degrees);
@@ -71,6 +81,10 @@ public:
     void setAsFirstSibling();
     void detachChildren();
 
+    // Grows on every change of any transform's pose or parent: lets a cache of world poses skip a
+    // scan when nothing moved.
+    static std::uint64_t poseEpoch() { return poseEpoch_; }
+
 private:
     friend class GameObject;
     friend class Engine;
@@ -81,6 +95,7 @@ private:
     glm::vec3 localScale_{1.0f};
     SlotHandle parent_;
     std::vector<SlotHandle> children_;
+    static inline std::uint64_t poseEpoch_ = 0;
 };
 
 }  // namespace engine

@@ -1,0 +1,201 @@
+// Costs of the physics world: casts among static colliders, overlaps among moving ones, a fixed step
+// with resting bodies, a character move, and the pose check queries run first.
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <atomic>
+#include <cstdlib>
+#include <new>
+#include <random>
+#include <vector>
+
+#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
+#include "engine/physics/physics.h"
+
+using namespace engine;
+
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+// Counts heap allocations so the steady-state paths can show they make none.
+static std::atomic<long> gAllocations{0};
+void* operator new(std::size_t n) {
+    gAllocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+
+namespace {
+
+// Allocations per iteration of the timed loop.
+struct AllocationCounter {
+    long start = gAllocations.load();
+    void report(benchmark::State& state) const {
+        state.counters["allocs_per_iter"] = double(gAllocations.load() - start) / double(state.iterations());
+    }
+};
+
+constexpr int kColliders = 300;
+constexpr float kArea = 100.0f;  // colliders spread over kArea x kArea metres
+
+// A mix of boxes, spheres and capsules scattered over the area; returns their objects.
+std::vector<GameObject*> scatter(std::mt19937& rng, int count) {
+    std::uniform_real_distribution<float> pos(-kArea / 2, kArea / 2), size(0.5f, 3.0f), turn(0.0f, 360.0f);
+    std::vector<GameObject*> out;
+    for (int i = 0; i < count; ++i) {
+        GameObject& o = GameObject::create("Obstacle");
+        o.transform().setPosition({pos(rng), size(rng), pos(rng)});
+        o.transform().setEulerAngles({0, turn(rng), 0});
+        switch (i % 3) {
+            case 0:
+                o.addComponent<BoxCollider>().setSize({size(rng), size(rng), size(rng)});
+                break;
+            case 1:
+                o.addComponent<SphereCollider>().setRadius(size(rng) * 0.5f);
+                break;
+            default: {
+                auto& c = o.addComponent<CapsuleCollider>();
+                c.setRadius(size(rng) * 0.3f);
+                c.setHeight(size(rng) * 2);
+                break;
+            }
+        }
+        out.push_back(&o);
+    }
+    return out;
+}
+
+struct Cast {
+    glm::vec3 origin, direction;
+};
+
+// 1,000 sphere casts (radius 0.3, up to 30 m, random horizontal directions) against 300 static
+// colliders. Arg 1: colliders are synced before each cast (the default); arg 0: synced once.
+void BM_SphereCast(benchmark::State& state) {
+    Engine eng;
+    std::mt19937 rng(7);
+    scatter(rng, kColliders);
+    std::uniform_real_distribution<float> pos(-kArea / 2, kArea / 2), angle(0.0f, 6.2831853f);
+    std::vector<Cast> casts;
+    for (int i = 0; i < 1000; ++i) {
+        const float a = angle(rng);
+        casts.push_back({{pos(rng), 1.0f, pos(rng)}, {std::sin(a), 0.0f, std::cos(a)}});
+    }
+    Physics::setAutoSyncTransforms(state.range(0) != 0);
+    Physics::syncTransforms();
+    long hits = 0;
+    const AllocationCounter allocs;
+    for (auto _ : state) {
+        for (const Cast& c : casts) {
+            RaycastHit hit;
+            hits += Physics::sphereCast(c.origin, 0.3f, c.direction, hit, 30.0f);
+        }
+        benchmark::DoNotOptimize(hits);
+    }
+    state.counters["per_cast"] = benchmark::Counter(
+        double(casts.size()), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["hit_ratio"] = double(hits) / double(state.iterations() * casts.size());
+    allocs.report(state);
+}
+BENCHMARK(BM_SphereCast)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
+
+// One frame: 300 colliders move, then 100 overlap spheres of radius 12 query among them.
+// Arg 1: buffered overlaps into a fixed array; arg 0: overlaps returning a vector.
+void BM_OverlapMovingColliders(benchmark::State& state) {
+    Engine eng;
+    std::mt19937 rng(11);
+    std::vector<GameObject*> movers = scatter(rng, kColliders);
+    std::vector<glm::vec3> home;
+    for (GameObject* o : movers) home.push_back(o->transform().position());
+    std::uniform_real_distribution<float> pos(-kArea / 2, kArea / 2);
+    std::vector<glm::vec3> centres;
+    for (int i = 0; i < 100; ++i) centres.push_back({pos(rng), 1.0f, pos(rng)});
+    const bool buffered = state.range(0) != 0;
+    std::array<Collider*, 128> results{};
+    long found = 0;
+    int frame = 0;
+    const AllocationCounter allocs;
+    for (auto _ : state) {
+        ++frame;
+        const float t = float(frame) * 0.02f;
+        for (std::size_t i = 0; i < movers.size(); ++i)
+            movers[i]->transform().setPosition(home[i] +
+                                               glm::vec3(std::sin(t + float(i)), 0, std::cos(t + float(i))));
+        for (const glm::vec3& c : centres) {
+            if (buffered)
+                found += Physics::overlapSphereNonAlloc(c, 12.0f, results);
+            else
+                found += long(Physics::overlapSphere(c, 12.0f).size());
+        }
+        benchmark::DoNotOptimize(found);
+    }
+    state.counters["per_overlap"] = benchmark::Counter(
+        double(centres.size()), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["found_per_overlap"] = double(found) / double(state.iterations() * centres.size());
+    allocs.report(state);
+}
+BENCHMARK(BM_OverlapMovingColliders)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
+
+// One fixed step with 100 bodies resting on a floor among the 300 static colliders.
+void BM_FixedStepWithRestingBodies(benchmark::State& state) {
+    Engine eng;
+    std::mt19937 rng(3);
+    scatter(rng, kColliders);
+    GameObject& floor = GameObject::create("Floor");
+    floor.transform().setPosition({0, -0.5f, 0});
+    floor.addComponent<BoxCollider>().setSize({kArea * 2, 1, kArea * 2});
+    for (int i = 0; i < 100; ++i) {
+        GameObject& b = GameObject::create("Body");
+        b.transform().setPosition({float(i % 10) * 2 - 60, 0.6f, float(i / 10) * 2 - 60});
+        b.addComponent<SphereCollider>().setRadius(0.5f);
+        b.addComponent<RigidBody>();
+    }
+    eng.time().fixedDeltaTime = 0.02f;
+    eng.stepFrames(50, 0.02);  // settle
+    const AllocationCounter allocs;
+    for (auto _ : state) eng.step(0.02);
+    allocs.report(state);
+}
+BENCHMARK(BM_FixedStepWithRestingBodies)->Unit(benchmark::kMicrosecond);
+
+// One character move (walking with gravity) among the 300 static colliders.
+void BM_CharacterMove(benchmark::State& state) {
+    Engine eng;
+    std::mt19937 rng(5);
+    scatter(rng, kColliders);
+    GameObject& floor = GameObject::create("Floor");
+    floor.transform().setPosition({0, -0.5f, 0});
+    floor.addComponent<BoxCollider>().setSize({kArea * 2, 1, kArea * 2});
+    GameObject& p = GameObject::create("Player");
+    p.transform().setPosition({0, 0.1f, 0});
+    auto& cc = p.addComponent<CharacterController>();
+    cc.setCenter({0, 1, 0});
+    eng.step(1.0 / 60);
+    int i = 0;
+    const AllocationCounter allocs;
+    for (auto _ : state) {
+        const float a = float(i++) * 0.01f;
+        benchmark::DoNotOptimize(cc.move({std::sin(a) * 0.1f, -0.05f, std::cos(a) * 0.1f}));
+    }
+    allocs.report(state);
+}
+BENCHMARK(BM_CharacterMove)->Unit(benchmark::kMicrosecond);
+
+// What the pose check before each query costs when nothing moved (the floor under every synced query).
+void BM_SyncUnmoved(benchmark::State& state) {
+    Engine eng;
+    std::mt19937 rng(7);
+    scatter(rng, int(state.range(0)));
+    Physics::syncTransforms();
+    for (auto _ : state) Physics::syncTransforms();
+    state.counters["per_collider"] = benchmark::Counter(
+        double(state.range(0)), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_SyncUnmoved)->Arg(300)->Arg(3000);
+
+}  // namespace
