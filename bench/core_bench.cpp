@@ -1,25 +1,12 @@
 // Frame cost of the engine core: per-component update dispatch and routine resumption.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 
+#include "bench/support/alloc_counter.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 
 using namespace engine;
-
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-// Counts heap allocations so the steady-state frame can show it makes none.
-static std::atomic<long> gAllocations{0};
-void* operator new(std::size_t n) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -67,13 +54,13 @@ void BM_Frame(benchmark::State& state) {
         o.addComponent<Passive>();
     }
     eng.step(1.0 / 60.0);
-    const long before = gAllocations.load();
+    const long before = bench::allocationCount();
     for (auto _ : state) eng.step(1.0 / 60.0);
     // Three components per object, two of them with callbacks (three callbacks in all).
     state.counters["s_per_component"] =
         benchmark::Counter(objects * 3.0, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     state.counters["allocs_per_frame"] =
-        static_cast<double>(gAllocations.load() - before) / static_cast<double>(state.iterations());
+        static_cast<double>(bench::allocationCount() - before) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_Frame)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
@@ -84,12 +71,12 @@ void BM_WaitingRoutines(benchmark::State& state) {
     auto& w = o.addComponent<Waiter>();
     for (int i = 0; i < count; ++i) w.startRoutine(w.loop());
     eng.step(1.0 / 60.0);
-    const long before = gAllocations.load();
+    const long before = bench::allocationCount();
     for (auto _ : state) eng.step(1.0 / 60.0);
     state.counters["s_per_resume"] =
         benchmark::Counter(count, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     state.counters["allocs_per_frame"] =
-        static_cast<double>(gAllocations.load() - before) / static_cast<double>(state.iterations());
+        static_cast<double>(bench::allocationCount() - before) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_WaitingRoutines)->Arg(10000)->Unit(benchmark::kMicrosecond);
 

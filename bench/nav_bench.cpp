@@ -2,30 +2,17 @@
 // walking (per-agent cost of a frame).
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <cstdint>
-#include <cstdlib>
-#include <new>
 #include <vector>
 
 #include <glm/geometric.hpp>
 
+#include "bench/support/alloc_counter.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/nav/nav_system.h"
 
 using namespace engine;
-
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-// Counts heap allocations so the steady-state frame can show it makes none.
-static std::atomic<long> gAllocations{0};
-void* operator new(std::size_t n) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -160,7 +147,7 @@ void BM_AgentsWalking(benchmark::State& state) {
         eng.step(1.0 / 60.0);
     }
     const std::size_t plannedBefore = next;
-    const long allocsBefore = gAllocations.load();
+    const long allocsBefore = bench::allocationCount();
     for (auto _ : state) {
         retarget();
         eng.step(1.0 / 60.0);
@@ -170,7 +157,7 @@ void BM_AgentsWalking(benchmark::State& state) {
     state.counters["replans_per_frame"] =
         static_cast<double>(next - plannedBefore) / static_cast<double>(state.iterations());
     state.counters["allocs_per_frame"] =
-        static_cast<double>(gAllocations.load() - allocsBefore) / static_cast<double>(state.iterations());
+        static_cast<double>(bench::allocationCount() - allocsBefore) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_AgentsWalking)->Unit(benchmark::kMicrosecond);
 
@@ -189,12 +176,12 @@ void BM_AgentsStepOnly(benchmark::State& state) {
         a.setDestination(points[static_cast<std::size_t>(kAgents + i)]);
     }
     eng.step(1.0 / 60.0);
-    const long allocsBefore = gAllocations.load();
+    const long allocsBefore = bench::allocationCount();
     for (auto _ : state) eng.step(1.0 / 60.0);
     state.counters["s_per_agent_step"] = benchmark::Counter(
         kAgents, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     state.counters["allocs_per_frame"] =
-        static_cast<double>(gAllocations.load() - allocsBefore) / static_cast<double>(state.iterations());
+        static_cast<double>(bench::allocationCount() - allocsBefore) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_AgentsStepOnly)->Unit(benchmark::kMicrosecond);
 

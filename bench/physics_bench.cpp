@@ -3,40 +3,23 @@
 #include <benchmark/benchmark.h>
 
 #include <array>
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <random>
 #include <vector>
 
+#include "bench/support/alloc_counter.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/physics/physics.h"
 
 using namespace engine;
 
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-// Counts heap allocations so the steady-state paths can show they make none.
-static std::atomic<long> gAllocations{0};
-void* operator new(std::size_t n) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-
 namespace {
 
 // Allocations per iteration of the timed loop.
 struct AllocationCounter {
-    long start = gAllocations.load();
+    long start = bench::allocationCount();
     void report(benchmark::State& state) const {
-        state.counters["allocs_per_iter"] = double(gAllocations.load() - start) / double(state.iterations());
+        state.counters["allocs_per_iter"] = double(bench::allocationCount() - start) / double(state.iterations());
     }
 };
 
