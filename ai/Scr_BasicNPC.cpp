@@ -1,0 +1,128 @@
+#include "ai/Scr_BasicNPC.h"
+
+#include "ai/NpcComun.h"
+#include <algorithm>
+
+#include "combat/Scr_Bullet.h"
+#include "combat/Scr_PlayerStats.h"
+#include "combat/Scr_PlayerUI.h"
+#include "engine/anim/animator.h"
+#include "engine/core/engine.h"
+#include "engine/nav/nav_mesh_agent.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/collision.h"
+#include "match/Scr_WaveManager.h"
+
+namespace {
+constexpr float kRetiradaSinAnimacion = 2.0f;
+
+}  // namespace
+
+void Scr_BasicNPC::start() {
+    agent = getComponent<engine::NavMeshAgent>();
+    animator = getComponentInChildren<engine::Animator>();
+    if (engine::NavMeshAgent* a = agent.get()) {
+        a->speed = moveSpeed;
+        baseMoveSpeed = a->speed;
+    }
+    BuscarJugadorEnemigo();
+}
+
+void Scr_BasicNPC::BuscarJugadorEnemigo() {
+    Scr_PlayerStats* p = npc_comun::PrimerJugadorDe(EnemyClass());
+    playerStats = p;
+    playerTransform = p ? &p->transform() : nullptr;
+}
+
+void Scr_BasicNPC::onCollisionEnter(const engine::Collision& collision) {
+    if (engine::GameObject* otro = collision.gameObject())
+        if (Scr_Bullet* bala = npc_comun::BalaDe(*otro)) RecibirImpactoDeBala(*bala);
+}
+
+void Scr_BasicNPC::onTriggerEnter(engine::Collider& other) {
+    if (Scr_Bullet* bala = npc_comun::BalaDe(other.gameObject())) RecibirImpactoDeBala(*bala);
+}
+
+void Scr_BasicNPC::RecibirImpactoDeBala(Scr_Bullet& bala) { npc_comun::RecibirImpactoDeBala(*this, bala); }
+
+void Scr_BasicNPC::IniciarAggro() { npc_comun::IniciarAggro(*this); }
+
+bool Scr_BasicNPC::TakeDamage(int damage, bool cuentaParaMonedas) {
+    if (isDead) return false;
+    currentHealth = std::max(0, currentHealth - damage);
+    if (currentHealth <= 0) {
+        Die(cuentaParaMonedas, -1);
+        return true;
+    }
+    if (engine::Animator* anim = animator.get()) anim->setTrigger("Impacto");
+    return false;
+}
+
+void Scr_BasicNPC::Freeze(float duration) {
+    if (isDead) return;
+    if (slowCoroutine) {
+        stopRoutine(slowCoroutine);
+        if (engine::NavMeshAgent* a = agent.get()) a->speed = baseMoveSpeed;
+    }
+    stopRoutine(freezeCoroutine);
+    freezeCoroutine = startRoutine(RutinaCongelar(duration));
+}
+
+engine::Routine Scr_BasicNPC::RutinaCongelar(float duration) {
+    isFrozen = true;
+    npc_comun::DetenerAgente(agent.get());
+    if (engine::Animator* anim = animator.get()) {
+        anim->setBool("isWalking", false);
+        anim->setBool("Frozen", true);
+    }
+    co_await engine::wait::seconds(duration);
+    isFrozen = false;
+    if (engine::Animator* anim = animator.get()) anim->setBool("Frozen", false);
+    if (engine::NavMeshAgent* a = agent.get(); a && a->isActiveAndEnabled()) a->isStopped = false;
+}
+
+void Scr_BasicNPC::Ralentizar(float factor, float duracion) {
+    if (isDead || !agent || isFrozen) return;
+    stopRoutine(slowCoroutine);
+    slowCoroutine = startRoutine(RutinaRalentizar(factor, duracion));
+}
+
+engine::Routine Scr_BasicNPC::RutinaRalentizar(float factor, float duracion) {
+    if (engine::NavMeshAgent* a = agent.get())
+        a->speed = baseMoveSpeed * std::clamp(1.0f - factor, 0.0f, 1.0f);
+    co_await engine::wait::seconds(duracion);
+    if (engine::NavMeshAgent* a = agent.get()) a->speed = baseMoveSpeed;
+}
+
+void Scr_BasicNPC::AplicarQuemadura(int dañoPorTick, float intervalo, float duracion) {
+    if (isDead) return;
+    stopRoutine(quemaduraCoroutine);
+    quemaduraCoroutine = startRoutine(RutinaQuemadura(dañoPorTick, intervalo, duracion));
+}
+
+engine::Routine Scr_BasicNPC::RutinaQuemadura(int dañoPorTick, float intervalo, float duracion) {
+    // Ticks are counted, not summed, so a duration that is a whole number of intervals gives exactly that
+    // many ticks.
+    for (int tick = 0; static_cast<float>(tick) * intervalo < duracion; ++tick) {
+        co_await engine::wait::seconds(intervalo);
+        if (isDead) co_return;
+        TakeDamage(dañoPorTick, true);
+        if (Scr_PlayerUI* ui = Scr_PlayerUI::Instance()) ui->SpawnDamageUI(dañoPorTick);
+    }
+}
+
+void Scr_BasicNPC::Die(bool darMonedas, float customDelay) {
+    if (isDead) return;
+    isDead = true;
+    for (engine::Collider* c : gameObject().getComponentsInChildren<engine::Collider>(true))
+        c->setEnabled(false);
+    if (Scr_PlayerStats* p = npc_comun::PrimerJugadorDe(EnemyClass())) p->OnKill();
+    (void)darMonedas;  // the coin wallet pays the reward once it exists
+    OnDeath.raise();
+    OnDeath.clear();
+    cancelInvoke();
+    npc_comun::DetenerAgente(agent.get());
+    if (engine::Animator* anim = animator.get()) anim->setBool("isWalking", false);
+    engine::destroy(gameObject(), customDelay >= 0 ? customDelay : kRetiradaSinAnimacion);
+    if (Scr_WaveManager* wm = Scr_WaveManager::Instance()) wm->NotificarKill();
+}

@@ -1,0 +1,134 @@
+#include "ai/Scr_NpcBrain.h"
+
+#include "ai/NpcComun.h"
+#include <algorithm>
+
+#include "combat/Scr_Bullet.h"
+#include "combat/Scr_PlayerStats.h"
+#include "combat/Scr_WeaponController.h"
+#include "engine/anim/animator.h"
+#include "engine/core/engine.h"
+#include "engine/nav/nav_mesh_agent.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/collision.h"
+#include "match/Scr_WaveManager.h"
+
+void Scr_NpcBrain::awake() {
+    agent = getComponent<engine::NavMeshAgent>();
+    if (engine::NavMeshAgent* a = agent.get()) baseSpeed = a->speed;
+    weaponController = getComponentInChildren<Scr_WeaponController>();
+    animator = getComponentInChildren<engine::Animator>();
+    currentHealth = maxHealth;
+}
+
+void Scr_NpcBrain::start() {
+    BuscarJugadorEnemigo();
+}
+
+void Scr_NpcBrain::BuscarJugadorEnemigo() {
+    Scr_PlayerStats* p = npc_comun::PrimerJugadorDe(EnemyClass(), &gameObject());
+    enemyPlayerStats = p;
+    playerTransform = p ? &p->transform() : nullptr;
+}
+
+void Scr_NpcBrain::onCollisionEnter(const engine::Collision& collision) {
+    if (engine::GameObject* otro = collision.gameObject())
+        if (Scr_Bullet* bala = npc_comun::BalaDe(*otro)) RecibirImpactoDeBala(*bala);
+}
+
+void Scr_NpcBrain::onTriggerEnter(engine::Collider& other) {
+    if (Scr_Bullet* bala = npc_comun::BalaDe(other.gameObject())) RecibirImpactoDeBala(*bala);
+}
+
+void Scr_NpcBrain::RecibirImpactoDeBala(Scr_Bullet& bala) { npc_comun::RecibirImpactoDeBala(*this, bala); }
+
+void Scr_NpcBrain::IniciarAggro() { npc_comun::IniciarAggro(*this); }
+
+bool Scr_NpcBrain::TakeDamage(int damage, bool cuentaParaMonedas) {
+    if (isDead) return false;
+    currentHealth = std::max(0, currentHealth - damage);
+    if (currentHealth <= 0) {
+        Die(cuentaParaMonedas);
+        return true;
+    }
+    if (engine::Animator* anim = animator.get()) anim->setTrigger("RecibirDanio");
+    return false;
+}
+
+void Scr_NpcBrain::Freeze(float duration) {
+    if (isDead) return;
+    if (slowCoroutine) {
+        stopRoutine(slowCoroutine);
+        if (engine::NavMeshAgent* a = agent.get()) a->speed = baseSpeed;
+    }
+    stopRoutine(freezeCoroutine);
+    freezeCoroutine = startRoutine(RutinaCongelar(duration));
+}
+
+engine::Routine Scr_NpcBrain::RutinaCongelar(float duration) {
+    isFrozen = true;
+    npc_comun::DetenerAgente(agent.get());
+    if (engine::Animator* anim = animator.get()) {
+        anim->setBool("isWalking", false);
+        anim->setBool("Frozen", true);
+    }
+    co_await engine::wait::seconds(duration);
+    isFrozen = false;
+    if (engine::Animator* anim = animator.get()) anim->setBool("Frozen", false);
+    if (engine::NavMeshAgent* a = agent.get(); a && a->isActiveAndEnabled()) a->isStopped = false;
+}
+
+void Scr_NpcBrain::Ralentizar(float factor, float duracion) {
+    if (isDead || !agent || isFrozen) return;
+    stopRoutine(slowCoroutine);
+    slowCoroutine = startRoutine(RutinaRalentizar(factor, duracion));
+}
+
+engine::Routine Scr_NpcBrain::RutinaRalentizar(float factor, float duracion) {
+    if (engine::NavMeshAgent* a = agent.get()) a->speed = baseSpeed * std::clamp(1.0f - factor, 0.0f, 1.0f);
+    co_await engine::wait::seconds(duracion);
+    if (engine::NavMeshAgent* a = agent.get()) a->speed = baseSpeed;
+}
+
+void Scr_NpcBrain::AplicarQuemadura(int dañoPorTick, float intervalo, float duracion) {
+    if (isDead) return;
+    stopRoutine(quemaduraCoroutine);
+    quemaduraCoroutine = startRoutine(RutinaQuemadura(dañoPorTick, intervalo, duracion));
+}
+
+engine::Routine Scr_NpcBrain::RutinaQuemadura(int dañoPorTick, float intervalo, float duracion) {
+    for (int tick = 0; static_cast<float>(tick) * intervalo < duracion; ++tick) {
+        co_await engine::wait::seconds(intervalo);
+        if (isDead) co_return;
+        TakeDamage(dañoPorTick, true);
+    }
+}
+
+void Scr_NpcBrain::Die(bool darMonedas) {
+    if (isDead) return;
+    isDead = true;
+    stopAllRoutines();
+    isAttacking = false;
+    isFrozen = false;
+    if (Scr_WeaponController* w = weaponController.get()) w->setEnabled(false);
+    for (engine::Collider* c : gameObject().getComponentsInChildren<engine::Collider>(true))
+        c->setEnabled(false);
+    if (Scr_PlayerStats* p = npc_comun::PrimerJugadorDe(EnemyClass())) p->OnKill();
+    (void)darMonedas;  // the coin wallet pays the reward once it exists
+    cancelInvoke();
+    if (engine::NavMeshAgent* a = agent.get()) {
+        npc_comun::DetenerAgente(a);
+        a->setEnabled(false);
+    }
+    engine::Animator* anim = animator.get();
+    if (anim) {
+        anim->setBool("isWalking", false);
+        anim->setBool("Frozen", false);
+        anim->setBool("IsDead", true);
+    }
+    if (Scr_WaveManager* wm = Scr_WaveManager::Instance()) wm->NotificarKill();
+    OnDeath.raise();
+    OnDeath.clear();
+    // Without an animator there is no death animation to wait for.
+    engine::destroy(gameObject(), anim ? tiempoAntesDeDesaparecer : 0.0f);
+}

@@ -1,0 +1,83 @@
+#include "combat/DisparoDeArma.h"
+
+#include <glm/geometric.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "combat/Scr_PlayerStats.h"
+#include "engine/audio/audio_source.h"
+#include "engine/core/engine.h"
+#include "engine/core/random.h"
+#include "engine/math/rotation.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/physics_world.h"
+#include "engine/physics/rigid_body.h"
+#include "engine/render/camera.h"
+
+namespace {
+const glm::vec3 kArriba(0.0f, 1.0f, 0.0f);
+}
+
+glm::quat DisparoDeArma::RotacionDeBala(const glm::vec3& direccion) {
+    return engine::lookRotation(direccion, kArriba) * glm::angleAxis(glm::radians(90.0f), glm::vec3(1, 0, 0));
+}
+
+glm::vec3 DisparoDeArma::DireccionHacia(const glm::vec3& origen, const glm::vec3& punto) {
+    const glm::vec3 d = punto - origen;
+    const float largo = glm::length(d);
+    return largo > 1e-5f ? d / largo : glm::vec3(0.0f);
+}
+
+glm::vec3 DisparoDeArma::PuntoDeMiraCentral(const engine::Camera& camara, float distanciaRayo,
+                                            float distanciaSinImpacto) {
+    const glm::vec2 centro(static_cast<float>(camara.pixelWidth()) / 2.0f,
+                           static_cast<float>(camara.pixelHeight()) / 2.0f);
+    const engine::Ray rayo = camara.screenPointToRay(centro);
+    engine::RaycastHit hit;
+    if (engine::PhysicsWorld::get().raycast(rayo.origin, rayo.direction, &hit, distanciaRayo))
+        return hit.point;
+    return rayo.getPoint(distanciaSinImpacto);
+}
+
+std::vector<engine::Ref<engine::Collider>> DisparoDeArma::CollidersPropios(const engine::GameObject& objeto) {
+    std::vector<engine::Ref<engine::Collider>> out;
+    for (engine::Collider* c : objeto.getComponentsInParent<engine::Collider>()) out.emplace_back(c);
+    return out;
+}
+
+ITeamMember* DisparoDeArma::EquipoEnPadres(const engine::GameObject& objeto) {
+    return objeto.getComponentInParent<ITeamMember>();
+}
+
+engine::GameObject& DisparoDeArma::LanzarBala(const engine::GameObject& plantilla, const glm::vec3& origen,
+                                              const glm::vec3& direccion, float velocidad, float vida) {
+    engine::GameObject& bala = engine::instantiate(plantilla, origen, RotacionDeBala(direccion));
+    engine::PhysicsWorld::get().ignoreLayerCollision(bala.layer, bala.layer, true);
+    if (engine::RigidBody* rb = bala.getComponent<engine::RigidBody>()) rb->velocity = direccion * velocidad;
+    engine::destroy(bala, vida);
+    return bala;
+}
+
+void DisparoDeArma::AsignarDueño(Scr_Bullet& bala, const engine::GameObject& tirador,
+                                 Scr_PlayerStats* stats) {
+    if (ITeamMember* equipo = EquipoEnPadres(tirador)) bala.ownerClass = equipo->GetTeamClass();
+    if (stats) bala.ownerStats = stats;
+}
+
+void DisparoDeArma::MuzzleFlash(const engine::GameObject& plantilla, engine::Transform& boca,
+                                const glm::vec3& direccion) {
+    engine::GameObject& flash =
+        engine::instantiate(plantilla, boca.position(), engine::lookRotation(direccion, kArriba), &boca);
+    engine::destroy(flash, kVidaMuzzleFlash);
+}
+
+void DisparoDeArma::SonidoDeDisparo(engine::AudioSource& fuente, const Scr_Bullet::ClipList& clips,
+                                    bool randomizarPitch, float pitchMin, float pitchMax) {
+    if (clips.empty()) return;
+    const engine::AudioClipPtr& clip =
+        clips[static_cast<std::size_t>(engine::Random::range(0, int(clips.size())))];
+    if (!clip) return;
+    const float pitchAnterior = fuente.pitch;
+    if (randomizarPitch) fuente.pitch = engine::Random::range(pitchMin, pitchMax);
+    fuente.playOneShot(clip);
+    fuente.pitch = pitchAnterior;
+}

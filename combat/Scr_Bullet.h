@@ -1,0 +1,163 @@
+#pragma once
+// The projectile of every weapon and planted shooter. It flies under physics, sweeps the path it covered
+// each frame so thin colliders are not skipped, and on its first impact applies its effects: decoration
+// hits, plant and generic health damage, burn, slow and freeze, area damage, hit feedback and a bounce copy.
+// Characters (basic NPCs, NPC brains, players) take its base damage through their own bullet contact.
+#include <array>
+#include <glm/vec3.hpp>
+#include <memory>
+#include <span>
+#include <unordered_map>
+#include <vector>
+
+#include "data/NPC_Class.h"
+#include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_mixer.h"
+#include "engine/core/component.h"
+#include "engine/core/game_object.h"
+#include "engine/core/handle.h"
+#include "engine/core/ref.h"
+#include "engine/core/transform.h"
+#include "engine/physics/collision.h"
+#include "engine/physics/layers.h"
+
+namespace engine {
+class Collider;
+class RigidBody;
+}  // namespace engine
+
+class Scr_BasicNPC;
+class Scr_NpcBrain;
+class Scr_Plant;
+class Scr_PlayerStats;
+class Scr_PlayerUI;
+class Scr_WeaponController;
+class Health;
+
+class Scr_Bullet : public engine::Component {
+public:
+    HUERTO_COMPONENT(Scr_Bullet)
+
+    using ClipRef = engine::AudioClipPtr;
+    using ClipList = std::vector<ClipRef>;
+    using TemplateRef = engine::Ref<engine::GameObject>;
+
+    int damage = 0;
+    NPC_Class ownerClass = NPC_Class::Plant;
+    TemplateRef explosionPrefab;
+    std::shared_ptr<engine::AudioMixerGroup> mixerGroupImpacto;
+
+    bool tieneSplashDamage = false;
+    int splashDamage = 0;
+    float splashRadius = 0;
+    TemplateRef splashVFXPrefab;
+
+    // The shooter's own colliders: never hit.
+    std::vector<engine::Ref<engine::Collider>> collidersAIgnorar;
+    engine::Ref<Scr_PlayerStats> ownerStats;
+
+    bool esBalaCempasuchil = false;
+    TemplateRef vfxMuerteEnemigoCempasuchil;
+    engine::Ref<Scr_WeaponController> armaOrigen;
+    int perfilIndexOrigen = 0;
+    bool esBalaEspectral = false;
+
+    ClipList sonidosImpacto;
+    float impactoPitchMin = 0.95f;
+    float impactoPitchMax = 1.05f;
+
+    engine::Ref<engine::Transform> magnetTarget;
+    float magnetismo = 0;  // 0: no homing
+    float alturaMagnetismo = 1;
+
+    bool tieneCongelamiento = false;
+    float factorRalentizacion = 0;
+    float duracionRalentizacion = 0;
+    int disparosParaCongelarCompleto = 0;
+    float duracionCongelacionCompleta = 0;
+    float ventanaTiempoCongelamiento = 0;
+    TemplateRef vfxCongelamiento;
+    ClipRef sonidoCongelamiento;
+
+    bool tieneQuemadura = false;
+    int dañoQuemaduraPorTick = 0;
+    float intervaloQuemadura = 0;
+    float duracionQuemadura = 0;
+    TemplateRef vfxFuego;
+    ClipRef sonidoQuemadura;
+
+    bool tieneRebote = false;
+    float radioBusquedaRebote = 0;
+    int dañoRebote = 0;
+    float velocidadRebote = 0;
+    TemplateRef vfxRebote;
+    ClipRef sonidoRebote;
+
+    // Layers the sweep, the contact filter, the area damage and the bounce search consider.
+    int capasDeteccion = engine::LayerMask::kAllLayers;
+
+    bool yaGolpeo = false;
+    engine::Ref<Scr_PlayerUI> playerUI;
+    engine::Ref<engine::RigidBody> rb;
+    glm::vec3 posicionAnterior{0.0f};
+    bool esClonRebote = false;
+    float tiempoActivacionColision = 0;
+    engine::Ref<engine::Transform> objetivoOriginalRebote;
+    float velocidadReboteActual = 0;
+
+    // Class-wide: the query buffers every bullet reuses within a frame, and the freezing hits counted per
+    // target (keyed by the target object's id, which is never reused; entries go once the target is gone
+    // or its window has passed).
+    struct ComparadorDistancia {
+        bool operator()(const engine::RaycastHit& a, const engine::RaycastHit& b) const {
+            return a.distance < b.distance;
+        }
+    };
+    struct ImpactoCongelante {
+        float tiempo = 0;
+        float ventana = 0;
+        engine::Ref<engine::Transform> objetivo;
+    };
+    static constexpr int kTamañoBuffer = 32;
+    static inline std::array<engine::RaycastHit, kTamañoBuffer> sphereCastBuffer{};
+    static inline std::array<engine::Collider*, kTamañoBuffer> overlapBuffer{};
+    static constexpr ComparadorDistancia comparadorDistancia{};
+    static inline std::unordered_map<engine::ObjectId, int> contadorCongelamiento;
+    static inline std::unordered_map<engine::ObjectId, ImpactoCongelante> ultimoImpactoCongelante;
+
+    // A bounce copy hits nothing before its activation time; any other bullet can always hit.
+    bool PuedeGolpear() const;
+    // The one claim on the base damage: true for the first character that asks, false afterwards, so a
+    // target reached by both the sweep and a contact is damaged once.
+    bool ReclamarDañoBase();
+    void DestruirRebote();
+    void ConfigurarComoRebote(engine::Transform* nuevoObjetivo, engine::Transform* objetivoOriginal,
+                              int nuevoDaño, float velocidad,
+                              const std::vector<engine::Ref<engine::Collider>>& colliders, bool boomerang);
+
+    void awake() override;
+    void start() override;
+    void update() override;
+    void onCollisionEnter(const engine::Collision& collision) override;
+    void onDestroy() override;
+
+private:
+    void DetectarYProcesarImpacto(const glm::vec3& direccion, float distancia);
+    void ProcesarHits(std::span<engine::RaycastHit> hits);
+    bool EsColliderIgnorado(const engine::Collider& collider) const;
+    void ProcesarImpacto(engine::Collider& collider, const glm::vec3& normal, bool delBarrido);
+    void ReproducirSonidoImpacto();
+    void ManejarQuemadura(Scr_BasicNPC* npc, Scr_NpcBrain* brain, Scr_Plant* plant, Scr_PlayerStats* player);
+    void ManejarCongelamiento(Scr_BasicNPC* npc, Scr_NpcBrain* brain, Scr_PlayerStats* player);
+    void AplicarSplashDamage(Scr_BasicNPC* npcDirecto, engine::Transform* objetivoDirecto);
+    void AplicarDañoSplashANpcs(std::span<engine::Collider* const> colliders, Scr_BasicNPC* npcDirecto,
+                                engine::Transform* objetivoDirecto);
+    void ManejarRebote(engine::Transform* objetivo);
+    engine::Transform* BuscarEnemigoCercano(engine::Transform* excluir);
+    void RevisarObjetivoRebote();
+    void AplicarMagnetismo();
+    glm::vec3 DireccionArco(const glm::vec3& objetivo) const;
+    void Orientar(const glm::vec3& direccion);
+
+    bool dañoBaseReclamado_ = false;
+};

@@ -1,0 +1,74 @@
+#pragma once
+// Moves the player's character with its character controller: walking relative to its facing, sprint,
+// jump and gravity, the locomotion animator parameters and the jump sound.
+#include <glm/vec3.hpp>
+
+#include "engine/core/component.h"
+#include "engine/core/ref.h"
+#include "engine/core/transform.h"
+#include "engine/input/key_code.h"
+#include "engine/physics/layers.h"
+
+namespace engine {
+class Animator;
+class AudioSource;
+class CharacterController;
+}  // namespace engine
+
+class Scr_AbilitySoundManager;
+class Scr_PlayerStats;
+
+class Scr_PlayerMovement : public engine::Component {
+public:
+    HUERTO_COMPONENT(Scr_PlayerMovement)
+
+    // speed, gravity and jumpHeight are pushed by the player stats every frame.
+    float speed = 5;         // m/s
+    float gravity = -9.81f;  // m/s²
+    float jumpHeight = 5;    // m
+    float sprintingSpeedMultiplier = 7;
+    float sprintSpeed = 1;      // the sprint factor in use this frame
+    float speedMultiplier = 1;  // hyper mode
+    float jumpMultiplier = 1;   // hyper mode
+    static constexpr float reduccionApuntando = 0.5f;
+    static constexpr float multiplicadorRetroceso = 0.5f;  // on backward input
+
+    engine::Ref<engine::Transform> groundCheck;
+    float sphereRadius = 0.3f;
+    int groundMask = 0;
+    engine::Ref<engine::Animator> animator;
+    bool canMove = true;  // when false only gravity acts
+    engine::Ref<engine::AudioSource> audioSource;
+    engine::KeyCode sprintKey = engine::KeyCode::LeftShift;
+    engine::KeyCode jumpKey = engine::KeyCode::Space;
+    bool hiperActivo = false;
+    engine::Ref<Scr_AbilitySoundManager> soundManager;
+    engine::Ref<Scr_PlayerStats> playerStats;
+
+    engine::Ref<engine::CharacterController> characterController;
+    bool isGrounded = false;
+    bool isSprinting = false;
+    glm::vec3 velocityG{0.0f};  // gravity and jumps; only y changes
+    bool isWalkingInput = false;
+    bool isJumpSoundPlaying = false;
+    bool prevIsSaltando = false;
+    bool prevIsCayendo = false;
+
+    bool IsGrounded() const { return isGrounded; }
+    bool IsSprinting() const { return isSprinting; }
+    bool IsHiperActivo() const { return hiperActivo; }
+    bool IsWalking() const { return isWalkingInput; }
+
+    void ActivarModoHiper(Scr_AbilitySoundManager* manager);
+    void DesactivarModoHiper();
+    void ResetAnimatorAIdle();
+
+    void start() override;
+    void update() override;
+
+private:
+    void movementStep();
+    void applyGravity(float dt);
+    void jumpStep();
+    void playJumpSound();
+};

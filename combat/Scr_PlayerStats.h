@@ -1,0 +1,126 @@
+#pragma once
+// The player character as a fighter: health with passive regeneration, going down and reviving, kills,
+// freeze, slow and burn, its side, the feedback sounds and the bullets that touch it. Every change of
+// health, damage or heal, goes through HealthPlayer.
+#include <memory>
+#include <vector>
+
+#include "data/ITeamMember.h"
+#include "data/Scrb_PlayerStats.h"
+#include "engine/audio/audio_clip.h"
+#include "engine/core/component.h"
+#include "engine/core/event.h"
+#include "engine/core/game_object.h"
+#include "engine/core/ref.h"
+#include "engine/core/routine.h"
+
+namespace engine {
+class Animator;
+class AudioSource;
+}  // namespace engine
+
+class Scr_Abilities;
+class Scr_Bullet;
+class Scr_PlayerMovement;
+class Scr_PlayerUI;
+class Scr_WaveManager;
+
+class Scr_PlayerStats : public engine::Component, public ITeamMember {
+public:
+    HUERTO_COMPONENT(Scr_PlayerStats)
+
+    using ClipRef = engine::AudioClipPtr;
+    using ClipList = std::vector<ClipRef>;
+
+    // The character's definition, shared with its template.
+    std::shared_ptr<Scrb_PlayerStats> playerStatsData;
+    NPC_Class playerClass = NPC_Class::Plant;
+    // Hears the damage taken; when unset, the scene's manager does.
+    engine::Ref<Scr_WaveManager> waveManager;
+
+    float regenDelay = 8;                   // seconds without a health change before regeneration starts
+    float regenSpeed = 7;                   // points per second
+    float regenPasivaMaxPorcentaje = 0.5f;  // ceiling, as a fraction of the maximum
+    bool regenBloqueada = false;
+
+    engine::Ref<engine::AudioSource> audioSource;  // hits and kills
+    ClipList killSounds;
+    ClipList hitSounds;
+    float hitVolume = 1;
+    engine::Ref<engine::GameObject> healingPropioVFX;  // shown while the regeneration loop sounds
+    engine::Ref<engine::AudioSource> regenAudioSource;
+    engine::Ref<engine::AudioSource> regenAudioSourceB;
+    ClipList regenSounds = ClipList(2);
+    static constexpr float RegenOverlapRatio = 0.15f;
+    engine::Ref<engine::AudioSource> walkAudioSource;
+    float walkVolume = 1;
+    engine::Ref<engine::AudioSource> hitEnemyAudioSource;
+    ClipRef hitEnemySound;
+    float pitchBase = 1;
+    float pitchIncrement = 0.08f;
+    float pitchMax = 2;
+    float tiempoParaReiniciarAgudez = 1.5f;  // seconds without an enemy hit that end the streak
+
+    int healthPlayer = 0;  // within [0, maxHealthPlayer]
+    int killCount = 0;
+    float regenTimer = 0;
+    float healthSmooth = 0;  // fractional health while regenerating
+    bool isFrozen = false;
+    float slowMultiplier = 1;
+    bool isRegenPlaying = false;
+    int regenSoundIndex = 0;
+    float walkSoundTimer = 0;
+    int hitStreakCount = 0;
+    float lastHitEnemyTime = -999;
+
+    // Found at start.
+    engine::Ref<Scr_PlayerMovement> playerController;
+    engine::Ref<Scr_PlayerUI> playerUI;
+    engine::Ref<engine::Animator> animator;
+    engine::Ref<Scr_Abilities> abilities;
+
+    engine::Event<> OnPlayerDown;
+
+    bool isDown() const { return isDown_; }
+
+    // Negative damages, positive heals; ignored while down.
+    void HealthPlayer(int amount);
+    void Revivir();
+    void OnKill();
+    void Freeze(float duration);
+    void Ralentizar(float factor, float duracion);
+    // Refused for an interval of 0 or less.
+    void AplicarQuemadura(int dañoPorTick, float intervalo, float duracion);
+    // This player's bullet hit an enemy: the streak sound climbs in pitch.
+    void PlayEnemyHitSound();
+    void ResetHitStreak();
+    void SetRegenBloqueada(bool bloqueada);
+    void HandleHitStreakTimeout();
+    void StopRegenSound();
+    NPC_Class GetTeamClass() const override { return playerClass; }
+    // A bullet reached the character, by a contact or found by the bullet's own sweep: enemy base damage
+    // once per bullet; the bullet is removed in any case, the player's own side's too.
+    void RecibirImpactoDeBala(Scr_Bullet& bala);
+
+    void start() override;
+    void update() override;
+    void onCollisionEnter(const engine::Collision& collision) override;
+    void onTriggerEnter(engine::Collider& other) override;
+
+private:
+    void pushMovementValues();
+    void handleRegeneration();
+    void handleFootsteps();
+    void startRegenSound();
+    void handleBulletContact(engine::GameObject& other);
+    engine::Routine regenSoundLoop(std::vector<ClipRef> clips);
+    engine::Routine freezeRoutine(float duration);
+    engine::Routine slowRoutine(float factor, float duracion);
+    engine::Routine burnRoutine(int damage, float intervalo, float duracion);
+
+    bool isDown_ = false;
+    engine::RoutineHandle regenRoutine_;
+    engine::RoutineHandle freezeRoutine_;
+    engine::RoutineHandle slowRoutine_;
+    engine::RoutineHandle burnRoutine_;
+};

@@ -1,0 +1,60 @@
+#include "data/Scrb_WeaponData.h"
+
+#include <type_traits>
+
+namespace {
+
+using D = Scrb_WeaponData;
+
+#define HUERTO_CUENTA(...) +1
+static_assert(0 HUERTO_PERFIL_DISPARO(HUERTO_CUENTA, HUERTO_CUENTA, HUERTO_CUENTA) == 81);
+#undef HUERTO_CUENTA
+
+template <class V>
+constexpr bool kEsReferencia = std::is_same_v<V, D::TemplateRef> || std::is_same_v<V, D::ClipRef> ||
+                               std::is_same_v<V, D::ClipList> || std::is_same_v<V, D::SpriteRef>;
+
+// Registers one asset field: enums with their whole range, plain values as they are; editor references
+// have no JSON form and are left out.
+template <class V>
+void registrar(engine::FieldTable<D>& table, const char* name, V D::*member) {
+    if constexpr (kEsReferencia<V>) {
+        (void)table;
+        (void)name;
+        (void)member;
+    } else if constexpr (std::is_same_v<V, FireMode>) {
+        table.field(name, member, FireMode::Automatico, FireMode::Rafaga);
+    } else if constexpr (std::is_same_v<V, WeaponType>) {
+        table.field(name, member, WeaponType::Weapon, WeaponType::Laser);
+    } else {
+        table.field(name, member);
+    }
+}
+
+engine::FieldTable<D> construirTabla() {
+    engine::FieldTable<D> t;
+    t.field("weaponName", &D::weaponName);
+    t.field("smoothAimingSpeed", &D::smoothAimingSpeed);
+    t.field("aimingFov", &D::aimingFov);
+    t.field("defaultFov", &D::defaultFov);
+    t.field("tieneRetrocesoCamara", &D::tieneRetrocesoCamara);
+    t.field("fuerzaRetroceso", &D::fuerzaRetroceso);
+    t.field("esHibrida", &D::esHibrida);
+#define HUERTO_TABLA(type, name, def) \
+    registrar(t, #name, &D::name);    \
+    registrar(t, #name "2", &D::name##2);
+#define HUERTO_TABLA_R(type, record, asset, def) \
+    registrar(t, #asset, &D::asset);             \
+    registrar(t, #asset "2", &D::asset##2);
+    HUERTO_PERFIL_DISPARO(HUERTO_TABLA, HUERTO_TABLA, HUERTO_TABLA_R)
+#undef HUERTO_TABLA
+#undef HUERTO_TABLA_R
+    return t;
+}
+
+}  // namespace
+
+const engine::FieldTable<Scrb_WeaponData>& Scrb_WeaponData::fieldTable() {
+    static const engine::FieldTable<Scrb_WeaponData> table = construirTabla();
+    return table;
+}
