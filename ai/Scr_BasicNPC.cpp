@@ -58,40 +58,14 @@ bool Scr_BasicNPC::TakeDamage(int damage, bool cuentaParaMonedas) {
     return false;
 }
 
-void Scr_BasicNPC::Freeze(float duration) {
-    if (isDead) return;
-    if (slowCoroutine) {
-        stopRoutine(slowCoroutine);
-        if (engine::NavMeshAgent* a = agent.get()) a->speed = baseMoveSpeed;
-    }
-    stopRoutine(freezeCoroutine);
-    freezeCoroutine = startRoutine(RutinaCongelar(duration));
-}
+void Scr_BasicNPC::Freeze(float duration) { npc_comun::Freeze(*this, &Scr_BasicNPC::baseMoveSpeed, duration); }
 
-engine::Routine Scr_BasicNPC::RutinaCongelar(float duration) {
-    isFrozen = true;
-    npc_comun::DetenerAgente(agent.get());
-    if (engine::Animator* anim = animator.get()) {
-        anim->setBool("isWalking", false);
-        anim->setBool("Frozen", true);
-    }
-    co_await engine::wait::seconds(duration);
-    isFrozen = false;
-    if (engine::Animator* anim = animator.get()) anim->setBool("Frozen", false);
-    if (engine::NavMeshAgent* a = agent.get(); a && a->isActiveAndEnabled()) a->isStopped = false;
-}
+engine::Routine Scr_BasicNPC::RutinaCongelar(float duration) { return npc_comun::RutinaCongelar(*this, duration); }
 
-void Scr_BasicNPC::Ralentizar(float factor, float duracion) {
-    if (isDead || !agent || isFrozen) return;
-    stopRoutine(slowCoroutine);
-    slowCoroutine = startRoutine(RutinaRalentizar(factor, duracion));
-}
+void Scr_BasicNPC::Ralentizar(float factor, float duracion) { npc_comun::Ralentizar(*this, factor, duracion); }
 
 engine::Routine Scr_BasicNPC::RutinaRalentizar(float factor, float duracion) {
-    if (engine::NavMeshAgent* a = agent.get())
-        a->speed = baseMoveSpeed * std::clamp(1.0f - factor, 0.0f, 1.0f);
-    co_await engine::wait::seconds(duracion);
-    if (engine::NavMeshAgent* a = agent.get()) a->speed = baseMoveSpeed;
+    return npc_comun::RutinaRalentizar(*this, &Scr_BasicNPC::baseMoveSpeed, factor, duracion);
 }
 
 void Scr_BasicNPC::AplicarQuemadura(int dañoPorTick, float intervalo, float duracion) {

@@ -66,11 +66,11 @@ public:
 
     // Locks on the enemy player, or renews a running aggro.
     void IniciarAggro();
+    engine::Routine RutinaCongelar(float duration);
+    engine::Routine RutinaRalentizar(float factor, float duracion);
 
 private:
     void BuscarJugadorEnemigo();
     void Die(bool darMonedas, float customDelay);
-    engine::Routine RutinaCongelar(float duration);
-    engine::Routine RutinaRalentizar(float factor, float duracion);
     engine::Routine RutinaQuemadura(int dañoPorTick, float intervalo, float duracion);
 };
