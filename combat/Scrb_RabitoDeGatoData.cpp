@@ -1,5 +1,7 @@
 #include "combat/Scrb_RabitoDeGatoData.h"
 
+#include "engine/io/asset_codecs.h"
+
 const engine::FieldTable<Scrb_RabitoDeGatoData>& Scrb_RabitoDeGatoData::fieldTable() {
     using D = Scrb_RabitoDeGatoData;
     constexpr float kLongTime = 3600.0f;
@@ -26,6 +28,9 @@ const engine::FieldTable<Scrb_RabitoDeGatoData>& Scrb_RabitoDeGatoData::fieldTab
             .field("dañoCargado", &D::dañoCargado, 0, kMuch)
             .field("defaultFov", &D::defaultFov, 1.0f, 179.0f)
             .field("aimingFov", &D::aimingFov, 1.0f, 179.0f)
-            .field("smoothAimingSpeed", &D::smoothAimingSpeed, 0.0f, 1000.0f);
+            .field("smoothAimingSpeed", &D::smoothAimingSpeed, 0.0f, 1000.0f)
+            .field("muzzleFlashPrefab", &D::muzzleFlashPrefab)
+            .field("fireSound", &D::fireSound)
+            .field("meleeSound", &D::meleeSound);
     return table;
 }

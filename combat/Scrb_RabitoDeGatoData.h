@@ -46,6 +46,6 @@ struct Scrb_RabitoDeGatoData {
     // Played once per NPC struck.
     ClipRef meleeSound;
 
-    // The JSON form of the asset (editor references are not part of it).
+    // The JSON form of the asset (templates by resource path, sounds by clip name).
     static const engine::FieldTable<Scrb_RabitoDeGatoData>& fieldTable();
 };

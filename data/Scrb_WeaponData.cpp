@@ -2,6 +2,8 @@
 
 #include <type_traits>
 
+#include "engine/io/asset_codecs.h"
+
 namespace {
 
 using D = Scrb_WeaponData;
@@ -10,19 +12,11 @@ using D = Scrb_WeaponData;
 static_assert(0 HUERTO_PERFIL_DISPARO(HUERTO_CUENTA, HUERTO_CUENTA, HUERTO_CUENTA) == 81);
 #undef HUERTO_CUENTA
 
-template <class V>
-constexpr bool kEsReferencia = std::is_same_v<V, D::TemplateRef> || std::is_same_v<V, D::ClipRef> ||
-                               std::is_same_v<V, D::ClipList> || std::is_same_v<V, D::SpriteRef>;
-
-// Registers one asset field: enums with their whole range, plain values as they are; editor references
-// have no JSON form and are left out.
+// Registers one asset field: enums with their whole range, the rest as they are (templates by resource
+// path, clips and sprites by name).
 template <class V>
 void registrar(engine::FieldTable<D>& table, const char* name, V D::*member) {
-    if constexpr (kEsReferencia<V>) {
-        (void)table;
-        (void)name;
-        (void)member;
-    } else if constexpr (std::is_same_v<V, FireMode>) {
+    if constexpr (std::is_same_v<V, FireMode>) {
         table.field(name, member, FireMode::Automatico, FireMode::Rafaga);
     } else if constexpr (std::is_same_v<V, WeaponType>) {
         table.field(name, member, WeaponType::Weapon, WeaponType::Laser);
@@ -40,6 +34,9 @@ engine::FieldTable<D> construirTabla() {
     t.field("tieneRetrocesoCamara", &D::tieneRetrocesoCamara);
     t.field("fuerzaRetroceso", &D::fuerzaRetroceso);
     t.field("esHibrida", &D::esHibrida);
+    t.field("icon", &D::icon);
+    t.field("crosshairSprite", &D::crosshairSprite);
+    t.field("crosshairSprite2", &D::crosshairSprite2);
 #define HUERTO_TABLA(type, name, def) \
     registrar(t, #name, &D::name);    \
     registrar(t, #name "2", &D::name##2);

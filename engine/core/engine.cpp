@@ -607,6 +607,12 @@ GameObject* Engine::loadResource(std::string_view path) const {
     return it == resources_.end() ? nullptr : objects_.get(it->second);
 }
 
+std::string Engine::resourcePathOf(const GameObject& templ) const {
+    for (const auto& [path, handle] : resources_)
+        if (handle == templ.handle()) return path;
+    return {};
+}
+
 // ---- shorthands --------------------------------------------------------------------------------
 
 GameObject& instantiate(const GameObject& source, Transform* parent) {

@@ -113,6 +113,8 @@ public:
     // Resources: templates registered under a path.
     void registerResource(std::string_view path, GameObject& templ);
     GameObject* loadResource(std::string_view path) const;
+    // The path a template was registered under, or empty.
+    std::string resourcePathOf(const GameObject& templ) const;
 
     // Services.
     template <class T>

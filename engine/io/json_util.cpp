@@ -121,7 +121,9 @@ std::string formatBound(double v) {
 void warnRejected(std::string_view where, const std::string& field, ReadResult why,
                   const std::string& expected, const nlohmann::json& got, const Bounds* bounds) {
     std::string msg = std::string(where) + ": field '" + field + "': ";
-    if (why == ReadResult::OutOfRange && bounds)
+    if (why == ReadResult::NotFound)
+        msg += describe(got) + " names no " + expected;
+    else if (why == ReadResult::OutOfRange && bounds)
         msg += describe(got) + " is out of range [" + formatBound(bounds->lo) + ", " +
                formatBound(bounds->hi) + "]";
     else

@@ -42,7 +42,8 @@ namespace json_detail {
 
 std::string describe(const nlohmann::json& v);  // short, for warnings
 
-enum class ReadResult { Ok, WrongType, OutOfRange };
+// NotFound: a reference by name or path that names nothing registered.
+enum class ReadResult { Ok, WrongType, OutOfRange, NotFound };
 
 // Inclusive limits, held as double: every int and float value is exact in it.
 struct Bounds {
@@ -143,7 +144,7 @@ struct Codec<std::vector<V>> {
         for (size_t i = 0; i < j.size(); ++i) {
             ReadResult r = Codec<V>::read(j[i], items[i], b);
             if (r == ReadResult::WrongType) return r;
-            if (r == ReadResult::OutOfRange) worst = r;
+            if (r != ReadResult::Ok) worst = r;
         }
         if (worst == ReadResult::Ok) out = std::move(items);
         return worst;

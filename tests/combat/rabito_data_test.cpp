@@ -75,7 +75,7 @@ TEST_F(RabitoDataTest, WrittenAssetReadsBackTheSame) {
     d.aimingFov = 35;
     const auto& table = Scrb_RabitoDeGatoData::fieldTable();
     const nlohmann::json written = table.toJson(d);
-    EXPECT_FALSE(written.contains("muzzleFlashPrefab"));
+    EXPECT_TRUE(written["muzzleFlashPrefab"].is_null()) << "an unset template is written as null";
     Scrb_RabitoDeGatoData back;
     EXPECT_TRUE(table.load(written, back, "rabito"));
     EXPECT_EQ(table.toJson(back), written);

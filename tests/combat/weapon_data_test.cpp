@@ -5,6 +5,9 @@
 
 #include "data/Scrb_NewWeaponData.h"
 #include "data/Scrb_WeaponData.h"
+#include "engine/audio/audio_library.h"
+#include "engine/core/scene_manager.h"
+#include "engine/ui/ui_assets.h"
 #include "support/engine_fixture.h"
 
 namespace {
@@ -24,13 +27,38 @@ TEST_F(WeaponDataTest, SecondProfileRepeatsEveryPrimaryFieldWithItsDefault) {
             ++pairs;
         }
     }
-    // 81 profile fields, 24 of them editor references that have no JSON form.
-    EXPECT_EQ(pairs, 81 - 24);
+    // 81 profile fields, plus the weapon-wide crosshair sprite and its unused twin.
+    EXPECT_EQ(pairs, 81 + 1);
     for (const char* wide : {"weaponName", "smoothAimingSpeed", "aimingFov", "defaultFov",
-                             "tieneRetrocesoCamara", "fuerzaRetroceso", "esHibrida"})
+                             "tieneRetrocesoCamara", "fuerzaRetroceso", "esHibrida", "icon"})
         EXPECT_TRUE(j.contains(wide)) << wide;
-    EXPECT_FALSE(j.contains("prefabBullet"));
-    EXPECT_FALSE(j.contains("fireSounds2"));
+    EXPECT_TRUE(j["prefabBullet"].is_null()) << "an unset reference is null";
+}
+
+TEST_F(WeaponDataTest, ReferencesLoadByResourcePathAndNameAndRoundTrip) {
+    engine::GameObject& bala = engine::GameObject::createTemplate("Bala");
+    engine::Resources::add("Armas/BalaGuisante", bala);
+    auto disparo = engine::AudioLibrary::add("disparo", 0.2f);
+    auto mira = engine::UiAssets::addSprite("mira", 32, 32);
+    auto j = engine::parseJson(R"({
+        "prefabBullet": "Armas/BalaGuisante", "fireSounds": ["disparo", null],
+        "crosshairSprite": "mira", "prefabBullet2": "Armas/NoExiste"
+    })");
+    ASSERT_TRUE(j);
+    Scrb_WeaponData d;
+    EXPECT_FALSE(Scrb_WeaponData::fieldTable().load(*j, d, "arma")) << "the unknown path is rejected";
+    EXPECT_EQ(d.prefabBullet.get(), &bala);
+    ASSERT_EQ(d.fireSounds.size(), 2u);
+    EXPECT_EQ(d.fireSounds[0], disparo);
+    EXPECT_EQ(d.fireSounds[1], nullptr);
+    EXPECT_EQ(d.crosshairSprite, mira);
+    EXPECT_FALSE(d.prefabBullet2);
+    EXPECT_TRUE(log().contains(engine::LogLevel::Warning, "prefabBullet2"));
+
+    const nlohmann::json back = Scrb_WeaponData::fieldTable().toJson(d);
+    EXPECT_EQ(back["prefabBullet"], "Armas/BalaGuisante");
+    EXPECT_EQ(back["fireSounds"], nlohmann::json::parse(R"(["disparo", null])"));
+    EXPECT_EQ(back["crosshairSprite"], "mira");
 }
 
 TEST_F(WeaponDataTest, LoadsBothHalvesByTheAssetNames) {
