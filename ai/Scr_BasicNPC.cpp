@@ -1,8 +1,8 @@
 #include "ai/Scr_BasicNPC.h"
 
-#include "ai/NpcComun.h"
 #include <algorithm>
 
+#include "ai/NpcComun.h"
 #include "combat/Scr_Bullet.h"
 #include "combat/Scr_PlayerStats.h"
 #include "combat/Scr_PlayerUI.h"
@@ -58,11 +58,17 @@ bool Scr_BasicNPC::TakeDamage(int damage, bool cuentaParaMonedas) {
     return false;
 }
 
-void Scr_BasicNPC::Freeze(float duration) { npc_comun::Freeze(*this, &Scr_BasicNPC::baseMoveSpeed, duration); }
+void Scr_BasicNPC::Freeze(float duration) {
+    npc_comun::Freeze(*this, &Scr_BasicNPC::baseMoveSpeed, duration);
+}
 
-engine::Routine Scr_BasicNPC::RutinaCongelar(float duration) { return npc_comun::RutinaCongelar(*this, duration); }
+engine::Routine Scr_BasicNPC::RutinaCongelar(float duration) {
+    return npc_comun::RutinaCongelar(*this, duration);
+}
 
-void Scr_BasicNPC::Ralentizar(float factor, float duracion) { npc_comun::Ralentizar(*this, factor, duracion); }
+void Scr_BasicNPC::Ralentizar(float factor, float duracion) {
+    npc_comun::Ralentizar(*this, factor, duracion);
+}
 
 engine::Routine Scr_BasicNPC::RutinaRalentizar(float factor, float duracion) {
     return npc_comun::RutinaRalentizar(*this, &Scr_BasicNPC::baseMoveSpeed, factor, duracion);

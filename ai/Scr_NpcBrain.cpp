@@ -1,8 +1,8 @@
 #include "ai/Scr_NpcBrain.h"
 
-#include "ai/NpcComun.h"
 #include <algorithm>
 
+#include "ai/NpcComun.h"
 #include "combat/Scr_Bullet.h"
 #include "combat/Scr_PlayerStats.h"
 #include "combat/Scr_WeaponController.h"
@@ -21,9 +21,7 @@ void Scr_NpcBrain::awake() {
     currentHealth = maxHealth;
 }
 
-void Scr_NpcBrain::start() {
-    BuscarJugadorEnemigo();
-}
+void Scr_NpcBrain::start() { BuscarJugadorEnemigo(); }
 
 void Scr_NpcBrain::BuscarJugadorEnemigo() {
     Scr_PlayerStats* p = npc_comun::PrimerJugadorDe(EnemyClass(), &gameObject());
@@ -57,9 +55,13 @@ bool Scr_NpcBrain::TakeDamage(int damage, bool cuentaParaMonedas) {
 
 void Scr_NpcBrain::Freeze(float duration) { npc_comun::Freeze(*this, &Scr_NpcBrain::baseSpeed, duration); }
 
-engine::Routine Scr_NpcBrain::RutinaCongelar(float duration) { return npc_comun::RutinaCongelar(*this, duration); }
+engine::Routine Scr_NpcBrain::RutinaCongelar(float duration) {
+    return npc_comun::RutinaCongelar(*this, duration);
+}
 
-void Scr_NpcBrain::Ralentizar(float factor, float duracion) { npc_comun::Ralentizar(*this, factor, duracion); }
+void Scr_NpcBrain::Ralentizar(float factor, float duracion) {
+    npc_comun::Ralentizar(*this, factor, duracion);
+}
 
 engine::Routine Scr_NpcBrain::RutinaRalentizar(float factor, float duracion) {
     return npc_comun::RutinaRalentizar(*this, &Scr_NpcBrain::baseSpeed, factor, duracion);

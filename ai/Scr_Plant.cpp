@@ -14,9 +14,7 @@ void Scr_Plant::start() {
     if (data) currentHealth = data->health;
 }
 
-NPC_Class Scr_Plant::GetTeamClass() const {
-    return data ? data->plantClass : NPC_Class::Plant;
-}
+NPC_Class Scr_Plant::GetTeamClass() const { return data ? data->plantClass : NPC_Class::Plant; }
 
 void Scr_Plant::TakeDamage(int damage) {
     if (isDead_) return;

@@ -86,13 +86,9 @@ void correr(benchmark::State& state, bool conLogica) {
         benchmark::Counter(static_cast<double>(repuestas) / static_cast<double>(state.iterations()));
 }
 
-void BM_BalasEnVuelo(benchmark::State& state) {
-    correr(state, true);
-}
+void BM_BalasEnVuelo(benchmark::State& state) { correr(state, true); }
 // The same frame with the bullets' own logic off: what the sweeps and impacts add is the difference.
-void BM_SoloCuerpos(benchmark::State& state) {
-    correr(state, false);
-}
+void BM_SoloCuerpos(benchmark::State& state) { correr(state, false); }
 BENCHMARK(BM_BalasEnVuelo)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SoloCuerpos)->Unit(benchmark::kMicrosecond);
 

@@ -1,7 +1,6 @@
 // Frame cost of the engine core: per-component update dispatch and routine resumption.
 #include <benchmark/benchmark.h>
 
-
 #include "bench/support/alloc_counter.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
@@ -57,8 +56,8 @@ void BM_Frame(benchmark::State& state) {
     const long before = bench::allocationCount();
     for (auto _ : state) eng.step(1.0 / 60.0);
     // Three components per object, two of them with callbacks (three callbacks in all).
-    state.counters["s_per_component"] =
-        benchmark::Counter(objects * 3.0, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["s_per_component"] = benchmark::Counter(
+        objects * 3.0, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     state.counters["allocs_per_frame"] =
         static_cast<double>(bench::allocationCount() - before) / static_cast<double>(state.iterations());
 }
@@ -73,8 +72,8 @@ void BM_WaitingRoutines(benchmark::State& state) {
     eng.step(1.0 / 60.0);
     const long before = bench::allocationCount();
     for (auto _ : state) eng.step(1.0 / 60.0);
-    state.counters["s_per_resume"] =
-        benchmark::Counter(count, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["s_per_resume"] = benchmark::Counter(
+        count, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     state.counters["allocs_per_frame"] =
         static_cast<double>(bench::allocationCount() - before) / static_cast<double>(state.iterations());
 }

@@ -3,9 +3,8 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
-#include <vector>
-
 #include <glm/geometric.hpp>
+#include <vector>
 
 #include "bench/support/alloc_counter.h"
 #include "engine/core/engine.h"
@@ -38,7 +37,9 @@ void addQuad(StaticGeometry& g, glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec3
 }
 
 void addBox(StaticGeometry& g, glm::vec3 lo, glm::vec3 hi) {
-    auto p = [&](int x, int y, int z) { return glm::vec3(x ? hi.x : lo.x, y ? hi.y : lo.y, z ? hi.z : lo.z); };
+    auto p = [&](int x, int y, int z) {
+        return glm::vec3(x ? hi.x : lo.x, y ? hi.y : lo.y, z ? hi.z : lo.z);
+    };
     addQuad(g, p(0, 1, 0), p(0, 1, 1), p(1, 1, 1), p(1, 1, 0), {0, 1, 0});
     addQuad(g, p(0, 0, 0), p(1, 0, 0), p(1, 0, 1), p(0, 0, 1), {0, -1, 0});
     addQuad(g, p(0, 0, 0), p(0, 1, 0), p(1, 1, 0), p(1, 0, 0), {0, 0, -1});
@@ -99,7 +100,8 @@ void BM_PathPlan(benchmark::State& state) {
         glm::vec3 best = centre;
         for (const glm::vec3& p : walkablePoints(nav.mesh(), 600)) {
             if (glm::distance(p, corner) >= glm::distance(best, corner)) continue;
-            if (nav.mesh().calculatePath(centre, p, corners) && glm::distance(corners.back(), p) < 0.1f) best = p;
+            if (nav.mesh().calculatePath(centre, p, corners) && glm::distance(corners.back(), p) < 0.1f)
+                best = p;
         }
         return best;
     };
@@ -156,8 +158,8 @@ void BM_AgentsWalking(benchmark::State& state) {
         kAgents, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     state.counters["replans_per_frame"] =
         static_cast<double>(next - plannedBefore) / static_cast<double>(state.iterations());
-    state.counters["allocs_per_frame"] =
-        static_cast<double>(bench::allocationCount() - allocsBefore) / static_cast<double>(state.iterations());
+    state.counters["allocs_per_frame"] = static_cast<double>(bench::allocationCount() - allocsBefore) /
+                                         static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_AgentsWalking)->Unit(benchmark::kMicrosecond);
 
@@ -180,8 +182,8 @@ void BM_AgentsStepOnly(benchmark::State& state) {
     for (auto _ : state) eng.step(1.0 / 60.0);
     state.counters["s_per_agent_step"] = benchmark::Counter(
         kAgents, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-    state.counters["allocs_per_frame"] =
-        static_cast<double>(bench::allocationCount() - allocsBefore) / static_cast<double>(state.iterations());
+    state.counters["allocs_per_frame"] = static_cast<double>(bench::allocationCount() - allocsBefore) /
+                                         static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_AgentsStepOnly)->Unit(benchmark::kMicrosecond);
 

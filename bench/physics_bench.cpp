@@ -19,7 +19,8 @@ namespace {
 struct AllocationCounter {
     long start = bench::allocationCount();
     void report(benchmark::State& state) const {
-        state.counters["allocs_per_iter"] = double(bench::allocationCount() - start) / double(state.iterations());
+        state.counters["allocs_per_iter"] =
+            double(bench::allocationCount() - start) / double(state.iterations());
     }
 };
 

@@ -33,9 +33,7 @@ const bool GameInput::resetRegistered_ = engine::StaticReset::add([] {
 });
 
 namespace {
-int currentFrame() {
-    return static_cast<int>(engine::Time::frameCount());
-}
+int currentFrame() { return static_cast<int>(engine::Time::frameCount()); }
 
 bool recordedThisFrame(const std::map<engine::KeyCode, int>& frames, engine::KeyCode key) {
     auto it = frames.find(key);
@@ -43,26 +41,18 @@ bool recordedThisFrame(const std::map<engine::KeyCode, int>& frames, engine::Key
 }
 }  // namespace
 
-bool GameInput::IsMobile() {
-    return overrideActive ? overrideMobile : true;
-}
+bool GameInput::IsMobile() { return overrideActive ? overrideMobile : true; }
 
 glm::vec2 GameInput::MoveInput() {
     if (IsMobile()) return mobileMove;
     return {engine::Input::getAxis("Horizontal"), engine::Input::getAxis("Vertical")};
 }
 
-float GameInput::LookX() {
-    return IsMobile() ? mobileLookX : engine::Input::getAxis("Mouse X");
-}
+float GameInput::LookX() { return IsMobile() ? mobileLookX : engine::Input::getAxis("Mouse X"); }
 
-float GameInput::LookY() {
-    return IsMobile() ? mobileLookY : engine::Input::getAxis("Mouse Y");
-}
+float GameInput::LookY() { return IsMobile() ? mobileLookY : engine::Input::getAxis("Mouse Y"); }
 
-bool GameInput::FireHeld() {
-    return IsMobile() ? mobileFireHeld : engine::Input::getMouseButton(0);
-}
+bool GameInput::FireHeld() { return IsMobile() ? mobileFireHeld : engine::Input::getMouseButton(0); }
 
 bool GameInput::FireDown() {
     return IsMobile() ? mobileFireDownFrame == currentFrame() : engine::Input::getMouseButtonDown(0);
@@ -72,9 +62,7 @@ bool GameInput::FireUp() {
     return IsMobile() ? mobileFireUpFrame == currentFrame() : engine::Input::getMouseButtonUp(0);
 }
 
-bool GameInput::AimHeld() {
-    return IsMobile() ? mobileAimHeld : engine::Input::getMouseButton(1);
-}
+bool GameInput::AimHeld() { return IsMobile() ? mobileAimHeld : engine::Input::getMouseButton(1); }
 
 bool GameInput::GetKey(KeyCode key) {
     if (engine::Input::getKey(key)) return true;
@@ -96,13 +84,9 @@ void GameInput::SetMobileOverride(bool isMobile) {
     overrideMobile = isMobile;
 }
 
-void GameInput::ClearMobileOverride() {
-    overrideActive = false;
-}
+void GameInput::ClearMobileOverride() { overrideActive = false; }
 
-void GameInput::SetMove(float x, float y) {
-    mobileMove = {x, y};
-}
+void GameInput::SetMove(float x, float y) { mobileMove = {x, y}; }
 
 void GameInput::SetLook(float dx, float dy) {
     mobileLookX = dx;
@@ -115,9 +99,7 @@ void GameInput::SetFireHeld(bool held) {
     mobileFireHeld = held;
 }
 
-void GameInput::SetAimHeld(bool held) {
-    mobileAimHeld = held;
-}
+void GameInput::SetAimHeld(bool held) { mobileAimHeld = held; }
 
 void GameInput::PressKey(KeyCode key) {
     mobileKeysHeld.insert(key);

@@ -9,9 +9,7 @@
 #include "engine/core/log.h"
 #include "engine/ui/graphic.h"
 
-void Health::awake() {
-    currentHealth = maxHealth;
-}
+void Health::awake() { currentHealth = maxHealth; }
 
 void Health::Start() {
     currentHealth = maxHealth;

@@ -224,13 +224,9 @@ void MobileUIControls::updateFreeLook() {
     freeLookLastPos = t->position;
 }
 
-void MobileUIControls::onDisable() {
-    releaseAll();
-}
+void MobileUIControls::onDisable() { releaseAll(); }
 
-void MobileUIControls::onDestroy() {
-    releaseAll();
-}
+void MobileUIControls::onDestroy() { releaseAll(); }
 
 void MobileUIControls::releaseAll() {
     // By the keys bound, not the buttons: the buttons may already be gone when the HUD is torn down.

@@ -34,9 +34,7 @@ AudioClipPtr pick(const Scrb_AbilitySounds::ClipList& clips) {
     return clips[static_cast<std::size_t>(engine::Random::range(0, static_cast<int>(clips.size())))];
 }
 
-float lengthOf(const AudioClipPtr& clip) {
-    return clip ? clip->length : 0.0f;
-}
+float lengthOf(const AudioClipPtr& clip) { return clip ? clip->length : 0.0f; }
 
 }  // namespace
 

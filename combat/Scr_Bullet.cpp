@@ -56,13 +56,9 @@ glm::vec3 GirarHacia(const glm::vec3& desde, const glm::vec3& hacia, float maxRa
     return glm::normalize(glm::angleAxis(maxRadianes, glm::normalize(eje)) * desde);
 }
 
-engine::Transform* RaizDe(engine::Transform* t) {
-    return t ? &t->root() : nullptr;
-}
+engine::Transform* RaizDe(engine::Transform* t) { return t ? &t->root() : nullptr; }
 
-bool Activo(engine::Transform* t) {
-    return t && t->gameObject().activeInHierarchy();
-}
+bool Activo(engine::Transform* t) { return t && t->gameObject().activeInHierarchy(); }
 
 }  // namespace
 
@@ -73,9 +69,7 @@ void Scr_Bullet::awake() {
     rb = getComponent<engine::RigidBody>();
 }
 
-void Scr_Bullet::start() {
-    posicionAnterior = transform().position();
-}
+void Scr_Bullet::start() { posicionAnterior = transform().position(); }
 
 bool Scr_Bullet::PuedeGolpear() const {
     return !esClonRebote || engine::Time::time() >= tiempoActivacionColision;
@@ -87,9 +81,7 @@ bool Scr_Bullet::ReclamarDañoBase() {
     return true;
 }
 
-void Scr_Bullet::DestruirRebote() {
-    engine::destroy(gameObject());
-}
+void Scr_Bullet::DestruirRebote() { engine::destroy(gameObject()); }
 
 void Scr_Bullet::onDestroy() {
     // A bullet that ends without hitting anything is a miss: it ends the owner's hit streak.

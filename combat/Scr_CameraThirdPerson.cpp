@@ -23,9 +23,7 @@ using engine::CursorLockMode;
 bool Scr_CameraThirdPerson::estaApuntando_ = false;
 const bool Scr_CameraThirdPerson::resetRegistered_ = engine::StaticReset::add([] { estaApuntando_ = false; });
 
-bool Scr_CameraThirdPerson::EstaApuntando() {
-    return estaApuntando_;
-}
+bool Scr_CameraThirdPerson::EstaApuntando() { return estaApuntando_; }
 
 void Scr_CameraThirdPerson::start() {
     if (!camaraTransform)

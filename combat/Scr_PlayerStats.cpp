@@ -20,13 +20,9 @@
 
 namespace {
 
-int saturate(long long v) {
-    return static_cast<int>(std::clamp<long long>(v, INT_MIN, INT_MAX));
-}
+int saturate(long long v) { return static_cast<int>(std::clamp<long long>(v, INT_MIN, INT_MAX)); }
 
-int negated(int v) {
-    return saturate(-static_cast<long long>(v));
-}
+int negated(int v) { return saturate(-static_cast<long long>(v)); }
 
 // A float past the int range (or NaN) would make the conversion undefined.
 int floorToInt(float v) {
@@ -268,9 +264,7 @@ void Scr_PlayerStats::PlayEnemyHitSound() {
     if (pitch < pitchMax) hitStreakCount++;
 }
 
-void Scr_PlayerStats::ResetHitStreak() {
-    hitStreakCount = 0;
-}
+void Scr_PlayerStats::ResetHitStreak() { hitStreakCount = 0; }
 
 void Scr_PlayerStats::HandleHitStreakTimeout() {
     if (hitStreakCount > 0 && engine::Time::time() - lastHitEnemyTime > tiempoParaReiniciarAgudez)
@@ -285,17 +279,13 @@ void Scr_PlayerStats::SetRegenBloqueada(bool bloqueada) {
         regenTimer = regenDelay;
 }
 
-void Scr_PlayerStats::StopRegenSound() {
-    isRegenPlaying = false;
-}
+void Scr_PlayerStats::StopRegenSound() { isRegenPlaying = false; }
 
 void Scr_PlayerStats::onCollisionEnter(const engine::Collision& collision) {
     if (engine::GameObject* other = collision.gameObject()) handleBulletContact(*other);
 }
 
-void Scr_PlayerStats::onTriggerEnter(engine::Collider& other) {
-    handleBulletContact(other.gameObject());
-}
+void Scr_PlayerStats::onTriggerEnter(engine::Collider& other) { handleBulletContact(other.gameObject()); }
 
 // The other object when tagged "Bullet", else the bullet above it.
 void Scr_PlayerStats::handleBulletContact(engine::GameObject& other) {

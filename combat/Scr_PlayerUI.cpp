@@ -30,13 +30,9 @@ const bool Scr_PlayerUI::resetRegistered_ = engine::StaticReset::add([] {
     OnPlayerAssigned.clear();
 });
 
-Scr_PlayerUI* Scr_PlayerUI::Instance() {
-    return instance_.get();
-}
+Scr_PlayerUI* Scr_PlayerUI::Instance() { return instance_.get(); }
 
-Scr_PlayerStats* Scr_PlayerUI::CurrentPlayerStats() const {
-    return playerStats.get();
-}
+Scr_PlayerStats* Scr_PlayerUI::CurrentPlayerStats() const { return playerStats.get(); }
 
 void Scr_PlayerUI::awake() {
     instance_ = this;
@@ -52,9 +48,7 @@ void Scr_PlayerUI::awake() {
     minOffsetx = -offsetx;
 }
 
-void Scr_PlayerUI::start() {
-    playerCamera = engine::Camera::main();
-}
+void Scr_PlayerUI::start() { playerCamera = engine::Camera::main(); }
 
 void Scr_PlayerUI::update() {
     if (!playerStats) return;
@@ -98,7 +92,9 @@ std::string Scr_PlayerUI::ReferenciasSinConectar() const {
         if (const int health = stats->healthPlayer; health > 0) {
             add(static_cast<bool>(heartImageContainer), "heartImageContainer");
             const std::size_t band = health >= 100 ? 0 : health >= 50 ? 1 : 2;
-            add(band < hudHeart.size(), band == 0 ? "hudHeart[0]" : band == 1 ? "hudHeart[1]" : "hudHeart[2]");
+            add(band < hudHeart.size(), band == 0   ? "hudHeart[0]"
+                                        : band == 1 ? "hudHeart[1]"
+                                                    : "hudHeart[2]");
         }
     }
     if (const Scr_WeaponController* weapon = weaponController.get(); weapon && weapon->weaponData()) {
@@ -223,7 +219,8 @@ void Scr_PlayerUI::HandleCrosshair() {
                                  : crosshairOriginalScale;
     engine::Transform& t = cross->transform();
     const glm::vec3 scale = t.localScale();
-    t.setLocalScale(scale + (target - scale) * engine::clamp01(engine::Time::deltaTime() * crosshairAimSpeed));
+    t.setLocalScale(scale +
+                    (target - scale) * engine::clamp01(engine::Time::deltaTime() * crosshairAimSpeed));
 }
 
 void Scr_PlayerUI::HandleCrosshairColor() {

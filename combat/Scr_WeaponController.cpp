@@ -40,17 +40,13 @@ constexpr float kVidaBalaEspectro = 1.2f;
 constexpr float kVidaVfxSobrecalentado = 1.5f;
 constexpr float kSeparacionBalaEspectro = 0.35f;
 
-bool EsIndice(int idx) {
-    return idx == 0 || idx == 1;
-}
+bool EsIndice(int idx) { return idx == 0 || idx == 1; }
 
 void NumeroDeDaño(int daño) {
     if (Scr_PlayerUI* ui = Scr_PlayerUI::Instance()) ui->SpawnDamageUI(daño);
 }
 
-bool MismoEquipo(const ITeamMember* dueño, NPC_Class otro) {
-    return dueño && dueño->GetTeamClass() == otro;
-}
+bool MismoEquipo(const ITeamMember* dueño, NPC_Class otro) { return dueño && dueño->GetTeamClass() == otro; }
 
 // The game time is a float and so is the fire-rate gate, so `shot time + rate` and the float time of the
 // frame that reaches it may differ by a few units in the last place. Within that the gate counts as
@@ -148,9 +144,7 @@ bool Scr_WeaponController::PerfilSinMunicion(int idx) const {
            (p.noAutoReload || (p.hasLimitedReserve && currentReserveArr[idx] < 1));
 }
 
-bool Scr_WeaponController::PerfilPrincipalSinMunicion() const {
-    return PerfilSinMunicion(0);
-}
+bool Scr_WeaponController::PerfilPrincipalSinMunicion() const { return PerfilSinMunicion(0); }
 
 void Scr_WeaponController::ConstruirPerfiles() {
     if (!_weaponData) return;
@@ -364,9 +358,7 @@ engine::Routine Scr_WeaponController::BurstShoot() {
     }
 }
 
-void Scr_WeaponController::Shoot(int damageToApply) {
-    DispararConPerfil(PerfilIndexActivo(), damageToApply);
-}
+void Scr_WeaponController::Shoot(int damageToApply) { DispararConPerfil(PerfilIndexActivo(), damageToApply); }
 
 void Scr_WeaponController::DispararConPerfil(int a, int damageToApply) {
     const std::shared_ptr<const PerfilDisparo> perfil = perfiles[a];
@@ -440,9 +432,7 @@ void Scr_WeaponController::DispararConPerfil(int a, int damageToApply) {
     }
 }
 
-void Scr_WeaponController::IniciarRecarga(int idx) {
-    startRoutine(Reload(idx));
-}
+void Scr_WeaponController::IniciarRecarga(int idx) { startRoutine(Reload(idx)); }
 
 engine::Routine Scr_WeaponController::Reload(int idx) {
     if (!EsIndice(idx) || !perfiles[idx]) co_return;
@@ -673,8 +663,9 @@ void Scr_WeaponController::ActualizarLaser() {
             cam->TriggerRecoil(_weaponData->fuerzaRetroceso * dt);
 }
 
-bool Scr_WeaponController::RaycastIgnorando(const glm::vec3& origin, const glm::vec3& direction, float distance,
-                                            const Colliders& ignorados, engine::RaycastHit& hit) const {
+bool Scr_WeaponController::RaycastIgnorando(const glm::vec3& origin, const glm::vec3& direction,
+                                            float distance, const Colliders& ignorados,
+                                            engine::RaycastHit& hit) const {
     auto ignorado = [&](const engine::RaycastHit& h) {
         return std::any_of(ignorados.begin(), ignorados.end(),
                            [&](const engine::Ref<engine::Collider>& c) { return c == h.collider; });
@@ -833,9 +824,7 @@ engine::Transform& Scr_WeaponController::Boca() const {
     return transform();
 }
 
-bool Scr_WeaponController::EstaMoviendose() const {
-    return GameInput::MoveInput() != glm::vec2(0.0f);
-}
+bool Scr_WeaponController::EstaMoviendose() const { return GameInput::MoveInput() != glm::vec2(0.0f); }
 
 void Scr_WeaponController::SetBoolsDisparoAntiguo(bool quieto, bool movimiento) {
     engine::Animator* anim = animator.get();

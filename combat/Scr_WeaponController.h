@@ -50,9 +50,7 @@ public:
     using Colliders = std::vector<engine::Ref<engine::Collider>>;
 
     // Setting a different definition swaps the weapon (OnWeaponDataChanged); the same one does nothing.
-    const std::shared_ptr<Scrb_WeaponData>& weaponData() const {
-        return _weaponData;
-    }
+    const std::shared_ptr<Scrb_WeaponData>& weaponData() const { return _weaponData; }
     void weaponData(std::shared_ptr<Scrb_WeaponData> value);
 
     bool canShoot = true;
@@ -101,31 +99,15 @@ public:
 
     // Profile selection and queries.
     int PerfilIndexActivo() const;
-    const PerfilDisparo* PerfilActivo() const {
-        return perfiles[PerfilIndexActivo()].get();
-    }
-    void SetPerfilNPC(int idx) {
-        npcPerfilForzado = idx > 0 ? 1 : 0;
-    }
-    bool isReloading() const {
-        return isReloadingPerfil[0] || isReloadingPerfil[1];
-    }
-    int currentMag() const {
-        return currentMagArr[PerfilIndexActivo()];
-    }
-    void currentMag(int value) {
-        currentMagArr[PerfilIndexActivo()] = value;
-    }
-    int currentReserve() const {
-        return currentReserveArr[PerfilIndexActivo()];
-    }
-    void currentReserve(int value) {
-        currentReserveArr[PerfilIndexActivo()] = value;
-    }
+    const PerfilDisparo* PerfilActivo() const { return perfiles[PerfilIndexActivo()].get(); }
+    void SetPerfilNPC(int idx) { npcPerfilForzado = idx > 0 ? 1 : 0; }
+    bool isReloading() const { return isReloadingPerfil[0] || isReloadingPerfil[1]; }
+    int currentMag() const { return currentMagArr[PerfilIndexActivo()]; }
+    void currentMag(int value) { currentMagArr[PerfilIndexActivo()] = value; }
+    int currentReserve() const { return currentReserveArr[PerfilIndexActivo()]; }
+    void currentReserve(int value) { currentReserveArr[PerfilIndexActivo()] = value; }
     float HeatPercent() const;
-    bool IsOverheated() const {
-        return isOverheatedArr[PerfilIndexActivo()];
-    }
+    bool IsOverheated() const { return isOverheatedArr[PerfilIndexActivo()]; }
     float FireRateActivo() const;
     bool EsHibridaMeleeWeapon() const;
     int PerfilWeaponIndex() const;

@@ -5,7 +5,8 @@
 
 const DificultadConfig Scr_GameDifficultyManager::configFacil{1.25f, 0.6f, 0.0f, 0.8f, 0.85f, 1.15f, 0.75f};
 const DificultadConfig Scr_GameDifficultyManager::configNormal{};
-const DificultadConfig Scr_GameDifficultyManager::configDificil{0.85f, 1.25f, 0.08f, 1.2f, 1.15f, 0.85f, 1.15f};
+const DificultadConfig Scr_GameDifficultyManager::configDificil{0.85f, 1.25f, 0.08f, 1.2f,
+                                                                1.15f, 0.85f, 1.15f};
 const DificultadConfig Scr_GameDifficultyManager::configLocura{0.65f, 1.6f, 0.18f, 1.5f, 1.35f, 0.65f, 1.3f};
 
 namespace {
@@ -70,7 +71,8 @@ std::string Scr_GameDifficultyManager::NombreParaUI(LimiteOleadas limite) {
 
 void Scr_GameDifficultyManager::CargarDesdePlayerPrefs() {
     auto& prefs = engine::Preferences::shared();
-    if (prefs.hasKey(PlayerPrefsKey)) dificultadActual = static_cast<Dificultad>(prefs.getInt(PlayerPrefsKey));
+    if (prefs.hasKey(PlayerPrefsKey))
+        dificultadActual = static_cast<Dificultad>(prefs.getInt(PlayerPrefsKey));
 }
 
 void Scr_GameDifficultyManager::CargarLimiteOleadasDesdePlayerPrefs() {

@@ -14,13 +14,9 @@ const bool resetRegistered = engine::StaticReset::add([] {
 });
 }  // namespace
 
-void EstructuraSalud::start() {
-    saludActual = saludMaxima;
-}
+void EstructuraSalud::start() { saludActual = saludMaxima; }
 
-engine::Transform* EstructuraSalud::ObtenerTransform() {
-    return &transform();
-}
+engine::Transform* EstructuraSalud::ObtenerTransform() { return &transform(); }
 
 void EstructuraSalud::RecibirDanio(float cantidad) {
     saludActual = std::clamp(saludActual - cantidad, 0.0f, saludMaxima);

@@ -11,13 +11,9 @@ const bool resetRegistered = engine::StaticReset::add([] {
 });
 }  // namespace
 
-void MiniBaseSalud::awake() {
-    saludActual = saludMaxima;
-}
+void MiniBaseSalud::awake() { saludActual = saludMaxima; }
 
-engine::Transform* MiniBaseSalud::ObtenerTransform() {
-    return &transform();
-}
+engine::Transform* MiniBaseSalud::ObtenerTransform() { return &transform(); }
 
 void MiniBaseSalud::RecibirDanio(float cantidad) {
     if (!activa || destruida) return;

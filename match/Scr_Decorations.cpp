@@ -18,9 +18,7 @@ float Scr_Decorations::PorcentajeVidaLaser() const {
 }
 
 // The authored values arrive before the decoration wakes, in a loaded scene and in every copy of a template.
-void Scr_Decorations::awake() {
-    ValidarValores();
-}
+void Scr_Decorations::awake() { ValidarValores(); }
 
 void Scr_Decorations::ValidarValores() {
     golpesParaDestruir = std::max(golpesParaDestruir, 1);
@@ -50,7 +48,8 @@ void Scr_Decorations::DestruirPorExplosion() {
 void Scr_Decorations::Romper() {
     destruida = true;
     if (engine::GameObject* efecto = efectoDestruccion.get()) {
-        engine::GameObject& copia = engine::instantiate(*efecto, transform().position(), transform().rotation());
+        engine::GameObject& copia =
+            engine::instantiate(*efecto, transform().position(), transform().rotation());
         engine::destroy(copia, tiempoVidaEfecto);
     }
     SonidoDeRotura();
@@ -59,8 +58,8 @@ void Scr_Decorations::Romper() {
 
 void Scr_Decorations::SonidoDeRotura() {
     if (sonidosDestruccion.empty()) return;
-    const engine::AudioClipPtr& clip =
-        sonidosDestruccion[static_cast<std::size_t>(engine::Random::range(0, int(sonidosDestruccion.size())))];
+    const engine::AudioClipPtr& clip = sonidosDestruccion[static_cast<std::size_t>(
+        engine::Random::range(0, int(sonidosDestruccion.size())))];
     if (!clip) return;
     engine::GameObject& emisor = engine::GameObject::create("SFX_" + clip->name);
     emisor.transform().setPosition(transform().position());

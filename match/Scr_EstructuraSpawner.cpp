@@ -2,13 +2,9 @@
 
 #include <algorithm>
 
-void Scr_EstructuraSpawner::start() {
-    saludActual = saludMaxima;
-}
+void Scr_EstructuraSpawner::start() { saludActual = saludMaxima; }
 
-engine::Transform* Scr_EstructuraSpawner::ObtenerTransform() {
-    return &transform();
-}
+engine::Transform* Scr_EstructuraSpawner::ObtenerTransform() { return &transform(); }
 
 void Scr_EstructuraSpawner::RecibirDanio(float cantidad) {
     if (destruidaPorDanio || !estructuraActiva) return;

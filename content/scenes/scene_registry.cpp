@@ -19,7 +19,8 @@ public:
         const auto seconds = static_cast<long>(engine::Time::timeAsDouble() + 1e-9);
         if (seconds > lastLogged_) {
             lastLogged_ = seconds;
-            engine::Log::info("t=" + std::to_string(seconds) + "s frame=" + std::to_string(engine::Time::frameCount()));
+            engine::Log::info("t=" + std::to_string(seconds) +
+                              "s frame=" + std::to_string(engine::Time::frameCount()));
         }
     }
 
@@ -30,7 +31,8 @@ private:
 }  // namespace
 
 void registerScenes(engine::Engine& engine) {
-    engine.registerScene("Boot", [] { engine::GameObject::create("Heartbeat").addComponent<BootHeartbeat>(); });
+    engine.registerScene("Boot",
+                         [] { engine::GameObject::create("Heartbeat").addComponent<BootHeartbeat>(); });
 }
 
 const char* firstScene() { return "Boot"; }

@@ -11,14 +11,10 @@
 namespace engine {
 
 namespace {
-AudioSystem& audio() {
-    return Engine::get().service<AudioSystem>();
-}
+AudioSystem& audio() { return Engine::get().service<AudioSystem>(); }
 }  // namespace
 
-float AudioSource::effectiveVolume() const {
-    return mute ? 0.0f : volume * AudioListener::volume();
-}
+float AudioSource::effectiveVolume() const { return mute ? 0.0f : volume * AudioListener::volume(); }
 
 void AudioSource::setTime(float seconds) {
     const double len = clip ? clip->length : 0.0;
@@ -105,9 +101,7 @@ void AudioSource::onEnable() {
     if (playOnAwake && clip) play();
 }
 
-void AudioSource::onDisable() {
-    halt();
-}
+void AudioSource::onDisable() { halt(); }
 
 void AudioSource::advance(double from, double to, bool listenerPaused) {
     if (listenerPaused && !ignoreListenerPause) return;

@@ -56,8 +56,6 @@ int AudioSystem::countCalls(AudioCallKind kind, std::string_view clip) const {
     }));
 }
 
-double AudioSettings::dspTime() {
-    return Engine::get().service<AudioSystem>().dspTime();
-}
+double AudioSettings::dspTime() { return Engine::get().service<AudioSystem>().dspTime(); }
 
 }  // namespace engine

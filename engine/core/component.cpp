@@ -35,7 +35,8 @@ void Component::invoke(std::string_view name, float delay, std::function<void()>
     Engine::get().scheduler().invoke(handle_, name, delay, 0, std::move(call));
 }
 
-void Component::invokeRepeating(std::string_view name, float delay, float period, std::function<void()> call) {
+void Component::invokeRepeating(std::string_view name, float delay, float period,
+                                std::function<void()> call) {
     if (!(period > 0)) {
         Log::error("invokeRepeating '" + std::string(name) + "': the period must be greater than 0");
         return;
@@ -46,7 +47,9 @@ void Component::invokeRepeating(std::string_view name, float delay, float period
 
 void Component::cancelInvoke(std::string_view name) { Engine::get().scheduler().cancel(handle_, name); }
 void Component::cancelInvoke() { Engine::get().scheduler().cancelAll(handle_); }
-bool Component::isInvoking(std::string_view name) const { return Engine::get().scheduler().invoking(handle_, name); }
+bool Component::isInvoking(std::string_view name) const {
+    return Engine::get().scheduler().invoking(handle_, name);
+}
 bool Component::isInvoking() const { return Engine::get().scheduler().invoking(handle_); }
 
 }  // namespace engine

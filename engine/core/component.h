@@ -116,12 +116,12 @@ private:
 }  // namespace engine
 
 // Put in the public section of every concrete component class.
-#define HUERTO_COMPONENT(T)                                                                        \
-    std::unique_ptr<::engine::Component> cloneComponent() const override {                         \
-        return std::make_unique<T>(*this);                                                         \
-    }                                                                                              \
-    unsigned callbackMask() const override {                                                       \
-        return ::engine::detail::callbackMask<::engine::Component>(&T::update, &T::lateUpdate,    \
-                                                                   &T::fixedUpdate);               \
-    }                                                                                              \
+#define HUERTO_COMPONENT(T)                                                                    \
+    std::unique_ptr<::engine::Component> cloneComponent() const override {                     \
+        return std::make_unique<T>(*this);                                                     \
+    }                                                                                          \
+    unsigned callbackMask() const override {                                                   \
+        return ::engine::detail::callbackMask<::engine::Component>(&T::update, &T::lateUpdate, \
+                                                                   &T::fixedUpdate);           \
+    }                                                                                          \
     const char* typeName() const override { return #T; }

@@ -114,8 +114,9 @@ void Engine::mergePendingServices() {
     std::vector<EngineService*> pending;
     pending.swap(pendingServices_);
     for (EngineService* raw : pending) {
-        auto pos = std::upper_bound(serviceOrder_.begin(), serviceOrder_.end(), raw,
-                                    [](EngineService* a, EngineService* b) { return a->order() < b->order(); });
+        auto pos =
+            std::upper_bound(serviceOrder_.begin(), serviceOrder_.end(), raw,
+                             [](EngineService* a, EngineService* b) { return a->order() < b->order(); });
         serviceOrder_.insert(pos, raw);
     }
 }
@@ -141,7 +142,8 @@ void Engine::step(double realDelta) {
         const double target = t.time + scaled;
         const float frameDelta = t.deltaTime;
         int guard = 0;
-        while ((static_cast<double>(t.fixedStepCount) + 1) * t.fixedDeltaTime <= target + 1e-9 && guard < 64) {
+        while ((static_cast<double>(t.fixedStepCount) + 1) * t.fixedDeltaTime <= target + 1e-9 &&
+               guard < 64) {
             ++guard;
             t.fixedStepCount += 1;
             t.fixedTime = static_cast<double>(t.fixedStepCount) * t.fixedDeltaTime;
@@ -288,7 +290,8 @@ void Engine::refreshActive(GameObject& object, bool parentActive) {
         }
     }
     for (std::size_t i = 0; i < object.transform_.children_.size(); ++i)
-        if (GameObject* child = objects_.get(object.transform_.children_[i])) refreshActive(*child, nowActive);
+        if (GameObject* child = objects_.get(object.transform_.children_[i]))
+            refreshActive(*child, nowActive);
 }
 
 void Engine::setComponentEnabled(Component& component, bool enabled) {
@@ -412,9 +415,9 @@ void Engine::compactLists() {
     auto dead = [](const Listed& l) { return l.component->destroyedCalled_; };
     for (auto* list : {&updateList_, &lateList_, &fixedList_})
         list->erase(std::remove_if(list->begin(), list->end(), dead), list->end());
-    sceneOrder_.erase(
-        std::remove_if(sceneOrder_.begin(), sceneOrder_.end(), [&](SlotHandle h) { return !objects_.valid(h); }),
-        sceneOrder_.end());
+    sceneOrder_.erase(std::remove_if(sceneOrder_.begin(), sceneOrder_.end(),
+                                     [&](SlotHandle h) { return !objects_.valid(h); }),
+                      sceneOrder_.end());
 }
 
 // ---- instantiate -------------------------------------------------------------------------------
@@ -423,8 +426,8 @@ GameObject& Engine::instantiate(const GameObject& source, Transform* parent) {
     return cloneHierarchy(source, parent, false, nullptr, nullptr);
 }
 
-GameObject& Engine::instantiate(const GameObject& source, const glm::vec3& position, const glm::quat& rotation,
-                                Transform* parent) {
+GameObject& Engine::instantiate(const GameObject& source, const glm::vec3& position,
+                                const glm::quat& rotation, Transform* parent) {
     return cloneHierarchy(source, parent, true, &position, &rotation);
 }
 
@@ -480,7 +483,8 @@ GameObject& Engine::cloneHierarchy(const GameObject& source, Transform* parent, 
         dst.transform_.localScale_ = src.transform_.localScale_;
         if (i > 0) dst.transform_.parent_ = map.objects.at(src.transform_.parent_);
         for (SlotHandle ch : src.transform_.children_)
-            if (auto it = map.objects.find(ch); it != map.objects.end()) dst.transform_.children_.push_back(it->second);
+            if (auto it = map.objects.find(ch); it != map.objects.end())
+                dst.transform_.children_.push_back(it->second);
     }
     for (std::size_t k = 0; k < clonedComponents.size(); ++k) {
         GameObject& owner = *copies[clonedOwner[k]];
@@ -541,7 +545,8 @@ std::vector<GameObject*> Engine::findAllWithTag(std::string_view tag, bool inclu
 GameObject* Engine::findByName(std::string_view name, bool includeInactive) const {
     for (SlotHandle h : sceneOrder_) {
         GameObject* o = objects_.get(h);
-        if (o && !o->destroyPending_ && (includeInactive || o->activeInHierarchy_) && o->name == name) return o;
+        if (o && !o->destroyPending_ && (includeInactive || o->activeInHierarchy_) && o->name == name)
+            return o;
     }
     return nullptr;
 }

@@ -3,6 +3,8 @@
 // One engine is current at a time; the static facades (Time, SceneManager, Random...) read it.
 #include <cstdint>
 #include <functional>
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 #include <map>
 #include <memory>
 #include <string>
@@ -10,9 +12,6 @@
 #include <typeindex>
 #include <unordered_map>
 #include <vector>
-
-#include <glm/glm.hpp>
-#include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/component.h"
 #include "engine/core/engine_service.h"
@@ -24,10 +23,10 @@
 namespace engine {
 
 struct TimeState {
-    double time = 0;           // scaled seconds since start, at the start of this frame
-    double unscaledTime = 0;   // unscaled seconds since start
-    double realtime = 0;       // real seconds since start (what the caller reported)
-    float deltaTime = 0;       // scaled frame time (the fixed step while inside fixed callbacks)
+    double time = 0;          // scaled seconds since start, at the start of this frame
+    double unscaledTime = 0;  // unscaled seconds since start
+    double realtime = 0;      // real seconds since start (what the caller reported)
+    float deltaTime = 0;      // scaled frame time (the fixed step while inside fixed callbacks)
     float unscaledDeltaTime = 0;
     float timeScale = 1;
     float fixedDeltaTime = 0.02f;

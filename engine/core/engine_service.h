@@ -1,5 +1,6 @@
 #pragma once
-// A platform module (physics, input, UI, tweens...) that the engine owns and calls at fixed points of a frame.
+// A platform module (physics, input, UI, tweens...) that the engine owns and calls at fixed points of a
+// frame.
 
 namespace engine {
 

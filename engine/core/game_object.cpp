@@ -7,7 +7,9 @@ namespace engine {
 GameObject::~GameObject() = default;
 
 GameObject& GameObject::create(std::string_view name) { return Engine::get().createObject(name, false); }
-GameObject& GameObject::createTemplate(std::string_view name) { return Engine::get().createObject(name, true); }
+GameObject& GameObject::createTemplate(std::string_view name) {
+    return Engine::get().createObject(name, true);
+}
 GameObject* GameObject::find(std::string_view name) { return Engine::get().findByName(name); }
 
 void GameObject::setActive(bool active) { Engine::get().setObjectActive(*this, active); }

@@ -81,7 +81,8 @@ public:
         if (!includeInactive && !activeInHierarchy_ && !template_) return nullptr;
         if (auto* t = getComponent<T>()) return t;
         for (int i = 0; i < transform_.childCount(); ++i)
-            if (auto* t = transform_.child(i).gameObject().getComponentInChildren<T>(includeInactive)) return t;
+            if (auto* t = transform_.child(i).gameObject().getComponentInChildren<T>(includeInactive))
+                return t;
         return nullptr;
     }
     template <class T>

@@ -1,7 +1,6 @@
 #pragma once
 // Seeded random numbers with bit-exact results on every platform (no std distributions).
 #include <cstdint>
-
 #include <glm/glm.hpp>
 
 namespace engine {

@@ -316,7 +316,8 @@ void Scheduler::resumeDue() {
         if (timed_[i].registeredFrame >= t.frameCount) continue;
         int guard = 0;
         while (!timed_[i].cancelled &&
-               t.time + kTimeSlack >= timed_[i].base + static_cast<double>(timed_[i].fired) * timed_[i].period &&
+               t.time + kTimeSlack >=
+                   timed_[i].base + static_cast<double>(timed_[i].fired) * timed_[i].period &&
                guard++ < 1000) {
             std::function<void()> call = std::move(timed_[i].call);  // the list may grow during the call
             const bool repeating = timed_[i].period > 0;
@@ -340,9 +341,10 @@ void Scheduler::resumeDue() {
         for (auto& d : delayedDestroys_)
             if (t.time + kTimeSlack >= d.due) dueNow.push_back(d.object);
         if (!dueNow.empty()) {
-            delayedDestroys_.erase(std::remove_if(delayedDestroys_.begin(), delayedDestroys_.end(),
-                                                  [&](const DelayedDestroy& d) { return t.time + kTimeSlack >= d.due; }),
-                                   delayedDestroys_.end());
+            delayedDestroys_.erase(
+                std::remove_if(delayedDestroys_.begin(), delayedDestroys_.end(),
+                               [&](const DelayedDestroy& d) { return t.time + kTimeSlack >= d.due; }),
+                delayedDestroys_.end());
             for (SlotHandle h : dueNow)
                 if (GameObject* o = engine_.object(h)) engine_.destroy(*o);
         }

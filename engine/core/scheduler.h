@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <functional>
 #include <string>
-#include <unordered_map>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/handle.h"
@@ -25,7 +25,8 @@ public:
     bool running(RoutineHandle h) const;
     std::size_t liveRoutines() const { return live_; }
 
-    void invoke(SlotHandle owner, std::string_view name, double delay, double period, std::function<void()> call);
+    void invoke(SlotHandle owner, std::string_view name, double delay, double period,
+                std::function<void()> call);
     void cancel(SlotHandle owner, std::string_view name);
     void cancelAll(SlotHandle owner);
     bool invoking(SlotHandle owner, std::string_view name) const;

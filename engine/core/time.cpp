@@ -14,7 +14,9 @@ double Time::timeAsDouble() { return Engine::get().time().time; }
 float Time::unscaledTime() { return static_cast<float>(Engine::get().time().unscaledTime); }
 float Time::realtimeSinceStartup() { return static_cast<float>(Engine::get().time().realtime); }
 float Time::timeScale() { return Engine::get().time().timeScale; }
-void Time::setTimeScale(float scale) { Engine::get().time().timeScale = scale < 0 || scale != scale ? 0 : scale; }
+void Time::setTimeScale(float scale) {
+    Engine::get().time().timeScale = scale < 0 || scale != scale ? 0 : scale;
+}
 float Time::fixedDeltaTime() { return Engine::get().time().fixedDeltaTime; }
 void Time::setFixedDeltaTime(float dt) {
     if (dt > 0) Engine::get().time().fixedDeltaTime = dt;

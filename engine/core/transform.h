@@ -1,8 +1,8 @@
 #pragma once
 // Position, rotation and scale of an object relative to its parent, and the parent/child links.
+#include <cstdint>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
-#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -55,9 +55,7 @@ public:
     glm::vec3 transformPoint(const glm::vec3& p) const;
     glm::vec3 inverseTransformPoint(const glm::vec3& p) const;
     glm::vec3 transformDirection(const glm::vec3& d) const { return rotation() * d; }
-    glm::vec3 inverseTransformDirection(const glm::vec3& d) const {
-        return glm::inverse(rotation()) * d;
-    }
+    glm::vec3 inverseTransformDirection(const glm::vec3& d) const { return glm::inverse(rotation()) * d; }
     glm::vec3 transformVector(const glm::vec3& v) const;
 
     void translate(const glm::vec3& delta, bool worldSpace = false);

@@ -23,11 +23,7 @@ bool Application::quitRequested() {
     return e && e->quitRequested();
 }
 
-int Application::targetFrameRate() {
-    return frameRate();
-}
-void Application::setTargetFrameRate(int fps) {
-    frameRate() = fps <= 0 ? -1 : fps;
-}
+int Application::targetFrameRate() { return frameRate(); }
+void Application::setTargetFrameRate(int fps) { frameRate() = fps <= 0 ? -1 : fps; }
 
 }  // namespace engine

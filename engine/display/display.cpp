@@ -52,9 +52,7 @@ State& state() {
 
 }  // namespace
 
-Resolution Display::nativeResolution() {
-    return state().native;
-}
+Resolution Display::nativeResolution() { return state().native; }
 
 void Display::setNativeResolution(const Resolution& native) {
     if (native.width < 1 || native.height < 1) {
@@ -70,13 +68,9 @@ void Display::setNativeResolution(const Resolution& native) {
         Screen::setSize(std::min(Screen::width(), native.width), std::min(Screen::height(), native.height));
 }
 
-Resolution Display::currentResolution() {
-    return {Screen::width(), Screen::height(), state().refreshRate};
-}
+Resolution Display::currentResolution() { return {Screen::width(), Screen::height(), state().refreshRate}; }
 
-const std::vector<Resolution>& Display::resolutions() {
-    return state().list;
-}
+const std::vector<Resolution>& Display::resolutions() { return state().list; }
 
 void Display::setResolutions(std::vector<Resolution> list) {
     State& s = state();
@@ -95,15 +89,9 @@ void Display::setResolution(int width, int height, FullScreenMode mode, int refr
     Screen::setSize(width, height);
 }
 
-FullScreenMode Display::fullScreenMode() {
-    return state().mode;
-}
-void Display::setFullScreenMode(FullScreenMode mode) {
-    state().mode = mode;
-}
-bool Display::fullScreen() {
-    return state().mode != FullScreenMode::Windowed;
-}
+FullScreenMode Display::fullScreenMode() { return state().mode; }
+void Display::setFullScreenMode(FullScreenMode mode) { state().mode = mode; }
+bool Display::fullScreen() { return state().mode != FullScreenMode::Windowed; }
 void Display::setFullScreen(bool fullScreen) {
     State& s = state();
     if (fullScreen == (s.mode != FullScreenMode::Windowed)) return;

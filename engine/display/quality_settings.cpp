@@ -34,9 +34,7 @@ State& state() {
 
 }  // namespace
 
-const std::vector<QualityLevel>& QualitySettings::levels() {
-    return state().levels;
-}
+const std::vector<QualityLevel>& QualitySettings::levels() { return state().levels; }
 
 void QualitySettings::setLevels(std::vector<QualityLevel> levels, int currentLevel) {
     if (levels.empty()) {
@@ -55,9 +53,7 @@ std::vector<std::string> QualitySettings::names() {
     return out;
 }
 
-int QualitySettings::getQualityLevel() {
-    return state().current;
-}
+int QualitySettings::getQualityLevel() { return state().current; }
 
 void QualitySettings::setQualityLevel(int index, bool applyExpensiveChanges) {
     (void)applyExpensiveChanges;  // a headless model has nothing expensive to defer
@@ -70,41 +66,19 @@ void QualitySettings::setQualityLevel(int index, bool applyExpensiveChanges) {
     s.active = s.levels[static_cast<std::size_t>(index)];
 }
 
-int QualitySettings::vSyncCount() {
-    return state().active.vSyncCount;
-}
-void QualitySettings::setVSyncCount(int count) {
-    state().active.vSyncCount = std::clamp(count, 0, 4);
-}
-ShadowQuality QualitySettings::shadows() {
-    return state().active.shadows;
-}
-void QualitySettings::setShadows(ShadowQuality shadows) {
-    state().active.shadows = shadows;
-}
-float QualitySettings::shadowDistance() {
-    return state().active.shadowDistance;
-}
+int QualitySettings::vSyncCount() { return state().active.vSyncCount; }
+void QualitySettings::setVSyncCount(int count) { state().active.vSyncCount = std::clamp(count, 0, 4); }
+ShadowQuality QualitySettings::shadows() { return state().active.shadows; }
+void QualitySettings::setShadows(ShadowQuality shadows) { state().active.shadows = shadows; }
+float QualitySettings::shadowDistance() { return state().active.shadowDistance; }
 void QualitySettings::setShadowDistance(float metres) {
     state().active.shadowDistance = std::max(0.0f, metres);
 }
-float QualitySettings::lodBias() {
-    return state().active.lodBias;
-}
-void QualitySettings::setLodBias(float bias) {
-    state().active.lodBias = std::max(1e-3f, bias);
-}
-int QualitySettings::maximumLODLevel() {
-    return state().active.maximumLODLevel;
-}
-void QualitySettings::setMaximumLODLevel(int level) {
-    state().active.maximumLODLevel = std::max(0, level);
-}
-float QualitySettings::lodCrossFadeDuration() {
-    return state().crossFade;
-}
-void QualitySettings::setLodCrossFadeDuration(float seconds) {
-    state().crossFade = std::max(0.0f, seconds);
-}
+float QualitySettings::lodBias() { return state().active.lodBias; }
+void QualitySettings::setLodBias(float bias) { state().active.lodBias = std::max(1e-3f, bias); }
+int QualitySettings::maximumLODLevel() { return state().active.maximumLODLevel; }
+void QualitySettings::setMaximumLODLevel(int level) { state().active.maximumLODLevel = std::max(0, level); }
+float QualitySettings::lodCrossFadeDuration() { return state().crossFade; }
+void QualitySettings::setLodCrossFadeDuration(float seconds) { state().crossFade = std::max(0.0f, seconds); }
 
 }  // namespace engine

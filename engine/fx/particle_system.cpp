@@ -56,17 +56,13 @@ void ParticleSystem::emit(int count) {
     aliveUntil_ = std::max(aliveUntil_, clock_ + static_cast<double>(startLifetime));
 }
 
-bool ParticleSystem::isAlive() const {
-    return isEmitting() || aliveUntil_ > clock_;
-}
+bool ParticleSystem::isAlive() const { return isEmitting() || aliveUntil_ > clock_; }
 
 void ParticleSystem::onEnable() {
     if (playOnAwake) playSelf();
 }
 
-void ParticleSystem::onDisable() {
-    stopSelf(ParticleSystemStopBehavior::StopEmittingAndClear);
-}
+void ParticleSystem::onDisable() { stopSelf(ParticleSystemStopBehavior::StopEmittingAndClear); }
 
 void ParticleSystem::update() {
     if (state_ == State::Paused) return;

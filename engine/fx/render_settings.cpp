@@ -17,24 +17,12 @@ State& state() {
 const bool kReset = StaticReset::add([] { state() = State{}; });
 }  // namespace
 
-const std::shared_ptr<Material>& RenderSettings::skybox() {
-    return state().skybox;
-}
-void RenderSettings::setSkybox(std::shared_ptr<Material> material) {
-    state().skybox = std::move(material);
-}
-float RenderSettings::ambientIntensity() {
-    return state().ambientIntensity;
-}
-void RenderSettings::setAmbientIntensity(float intensity) {
-    state().ambientIntensity = intensity;
-}
+const std::shared_ptr<Material>& RenderSettings::skybox() { return state().skybox; }
+void RenderSettings::setSkybox(std::shared_ptr<Material> material) { state().skybox = std::move(material); }
+float RenderSettings::ambientIntensity() { return state().ambientIntensity; }
+void RenderSettings::setAmbientIntensity(float intensity) { state().ambientIntensity = intensity; }
 
-void DynamicGI::updateEnvironment() {
-    ++state().environmentUpdates;
-}
-int DynamicGI::updateEnvironmentCount() {
-    return state().environmentUpdates;
-}
+void DynamicGI::updateEnvironment() { ++state().environmentUpdates; }
+int DynamicGI::updateEnvironmentCount() { return state().environmentUpdates; }
 
 }  // namespace engine

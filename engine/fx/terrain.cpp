@@ -4,8 +4,6 @@
 
 namespace engine {
 
-Terrain* Terrain::activeTerrain() {
-    return findFirst<Terrain>();
-}
+Terrain* Terrain::activeTerrain() { return findFirst<Terrain>(); }
 
 }  // namespace engine

@@ -29,9 +29,7 @@ void InputSystem::beginFrame() {
     updateAxes(Engine::current() ? Engine::current()->time().unscaledDeltaTime : 0.0f);
 }
 
-void InputSystem::playReplay(InputReplay replay) {
-    replay_.emplace(std::move(replay));
-}
+void InputSystem::playReplay(InputReplay replay) { replay_.emplace(std::move(replay)); }
 
 void InputSystem::updateAxes(float dt) {
     const bool left = keyHeld(KeyCode::A) || keyHeld(KeyCode::LeftArrow);
@@ -84,17 +82,11 @@ bool InputSystem::button(std::string_view name, ButtonState which) const {
 
 // ---- Input facade ------------------------------------------------------------------------------
 
-InputSystem& Input::system() {
-    return Engine::get().service<InputSystem>();
-}
-ScriptedInput& Input::device() {
-    return system().device();
-}
+InputSystem& Input::system() { return Engine::get().service<InputSystem>(); }
+ScriptedInput& Input::device() { return system().device(); }
 
 namespace {
-const InputState& st() {
-    return Input::system().state();
-}
+const InputState& st() { return Input::system().state(); }
 bool keyBit(const std::bitset<kKeyCodeCount>& bits, KeyCode key) {
     const auto i = static_cast<std::size_t>(key);
     return i < kKeyCodeCount && bits[i];
@@ -104,15 +96,9 @@ bool buttonBit(const std::array<bool, kMouseButtonCount>& bits, int button) {
 }
 }  // namespace
 
-bool Input::getKey(KeyCode key) {
-    return keyBit(st().keyHeld, key);
-}
-bool Input::getKeyDown(KeyCode key) {
-    return keyBit(st().keyDown, key);
-}
-bool Input::getKeyUp(KeyCode key) {
-    return keyBit(st().keyUp, key);
-}
+bool Input::getKey(KeyCode key) { return keyBit(st().keyHeld, key); }
+bool Input::getKeyDown(KeyCode key) { return keyBit(st().keyDown, key); }
+bool Input::getKeyUp(KeyCode key) { return keyBit(st().keyUp, key); }
 bool Input::anyKey() {
     return st().keyHeld.any() || st().mouseHeld[0] || st().mouseHeld[1] || st().mouseHeld[2];
 }
@@ -120,34 +106,16 @@ bool Input::anyKeyDown() {
     return st().keyDown.any() || st().mouseDown[0] || st().mouseDown[1] || st().mouseDown[2];
 }
 
-bool Input::getMouseButton(int button) {
-    return buttonBit(st().mouseHeld, button);
-}
-bool Input::getMouseButtonDown(int button) {
-    return buttonBit(st().mouseDown, button);
-}
-bool Input::getMouseButtonUp(int button) {
-    return buttonBit(st().mouseUp, button);
-}
-glm::vec2 Input::mousePosition() {
-    return st().mousePosition;
-}
-glm::vec2 Input::mouseDelta() {
-    return st().mouseDelta;
-}
-glm::vec2 Input::mouseScrollDelta() {
-    return st().scrollDelta;
-}
+bool Input::getMouseButton(int button) { return buttonBit(st().mouseHeld, button); }
+bool Input::getMouseButtonDown(int button) { return buttonBit(st().mouseDown, button); }
+bool Input::getMouseButtonUp(int button) { return buttonBit(st().mouseUp, button); }
+glm::vec2 Input::mousePosition() { return st().mousePosition; }
+glm::vec2 Input::mouseDelta() { return st().mouseDelta; }
+glm::vec2 Input::mouseScrollDelta() { return st().scrollDelta; }
 
-float Input::getAxis(std::string_view name) {
-    return system().axis(name, false);
-}
-float Input::getAxisRaw(std::string_view name) {
-    return system().axis(name, true);
-}
-bool Input::getButton(std::string_view name) {
-    return system().button(name, InputSystem::ButtonState::Held);
-}
+float Input::getAxis(std::string_view name) { return system().axis(name, false); }
+float Input::getAxisRaw(std::string_view name) { return system().axis(name, true); }
+bool Input::getButton(std::string_view name) { return system().button(name, InputSystem::ButtonState::Held); }
 bool Input::getButtonDown(std::string_view name) {
     return system().button(name, InputSystem::ButtonState::WentDown);
 }
@@ -155,9 +123,7 @@ bool Input::getButtonUp(std::string_view name) {
     return system().button(name, InputSystem::ButtonState::WentUp);
 }
 
-int Input::touchCount() {
-    return static_cast<int>(st().touches.size());
-}
+int Input::touchCount() { return static_cast<int>(st().touches.size()); }
 Touch Input::getTouch(int index) {
     const auto& t = st().touches;
     if (index < 0 || index >= static_cast<int>(t.size())) {
@@ -167,31 +133,15 @@ Touch Input::getTouch(int index) {
     }
     return t[index];
 }
-const std::vector<Touch>& Input::touches() {
-    return st().touches;
-}
+const std::vector<Touch>& Input::touches() { return st().touches; }
 
-bool Input::keyboardPresent() {
-    return st().keyboardPresent;
-}
-bool Input::mousePresent() {
-    return st().mousePresent;
-}
-bool Input::touchSupported() {
-    return st().touchSupported;
-}
+bool Input::keyboardPresent() { return st().keyboardPresent; }
+bool Input::mousePresent() { return st().mousePresent; }
+bool Input::touchSupported() { return st().touchSupported; }
 
-CursorLockMode Cursor::lockState() {
-    return Input::system().lockState;
-}
-void Cursor::setLockState(CursorLockMode mode) {
-    Input::system().lockState = mode;
-}
-bool Cursor::visible() {
-    return Input::system().cursorVisible;
-}
-void Cursor::setVisible(bool visible) {
-    Input::system().cursorVisible = visible;
-}
+CursorLockMode Cursor::lockState() { return Input::system().lockState; }
+void Cursor::setLockState(CursorLockMode mode) { Input::system().lockState = mode; }
+bool Cursor::visible() { return Input::system().cursorVisible; }
+void Cursor::setVisible(bool visible) { Input::system().cursorVisible = visible; }
 
 }  // namespace engine

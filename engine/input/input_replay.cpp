@@ -32,9 +32,7 @@ constexpr std::array<Command, 11> kCommands = {{
     {"touch_cancel", ReplayEventType::TouchCancel, 1},
 }};
 
-bool isBlank(char c) {
-    return c == ' ' || c == '\t';
-}
+bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
 // Splits on blanks into at most out.size() tokens; returns the count, or out.size() + 1 when more.
 std::size_t tokenize(std::string_view line, std::array<std::string_view, 5>& out) {

@@ -9,9 +9,7 @@ bool validKey(KeyCode key) {
     const auto i = static_cast<std::size_t>(key);
     return i > 0 && i < kKeyCodeCount;
 }
-bool validButton(int button) {
-    return button >= 0 && button < kMouseButtonCount;
-}
+bool validButton(int button) { return button >= 0 && button < kMouseButtonCount; }
 }  // namespace
 
 bool ScriptedInput::pressKey(KeyCode key) {
@@ -55,13 +53,9 @@ void ScriptedInput::setMousePosition(glm::vec2 position) {
     mousePosition_ = position;
 }
 
-void ScriptedInput::addMouseMotion(glm::vec2 delta) {
-    motion_ += delta;
-}
+void ScriptedInput::addMouseMotion(glm::vec2 delta) { motion_ += delta; }
 
-void ScriptedInput::scroll(glm::vec2 delta) {
-    scroll_ += delta;
-}
+void ScriptedInput::scroll(glm::vec2 delta) { scroll_ += delta; }
 
 ScriptedInput::Finger* ScriptedInput::findFinger(int id) {
     for (auto& f : fingers_)
@@ -99,12 +93,8 @@ bool ScriptedInput::requestEnd(int fingerId, Ending how) {
     return true;
 }
 
-bool ScriptedInput::touchEnd(int fingerId) {
-    return requestEnd(fingerId, Ending::End);
-}
-bool ScriptedInput::touchCancel(int fingerId) {
-    return requestEnd(fingerId, Ending::Cancel);
-}
+bool ScriptedInput::touchEnd(int fingerId) { return requestEnd(fingerId, Ending::End); }
+bool ScriptedInput::touchCancel(int fingerId) { return requestEnd(fingerId, Ending::Cancel); }
 
 int ScriptedInput::activeTouchCount() const {
     return static_cast<int>(std::count_if(fingers_.begin(), fingers_.end(),

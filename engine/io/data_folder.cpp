@@ -49,8 +49,6 @@ void setDataFolder(const std::filesystem::path& folder) {
     ++changes();
 }
 
-unsigned dataFolderChanges() {
-    return changes();
-}
+unsigned dataFolderChanges() { return changes(); }
 
 }  // namespace engine

@@ -28,9 +28,7 @@ SharedSlot& sharedSlot() {
 
 }  // namespace
 
-Preferences::Preferences(std::filesystem::path path) : path_(std::move(path)) {
-    load();
-}
+Preferences::Preferences(std::filesystem::path path) : path_(std::move(path)) { load(); }
 
 Preferences& Preferences::shared() {
     SharedSlot& slot = sharedSlot();
@@ -44,9 +42,7 @@ Preferences& Preferences::shared() {
     return *slot.instance;
 }
 
-void Preferences::resetShared() {
-    sharedSlot().instance.reset();
-}
+void Preferences::resetShared() { sharedSlot().instance.reset(); }
 
 void Preferences::setInt(std::string_view key, int value) {
     values_.insert_or_assign(std::string(key), Value(value));
@@ -88,9 +84,7 @@ std::string Preferences::getString(std::string_view key, std::string_view defaul
     return v ? *v : std::string(defaultValue);
 }
 
-bool Preferences::hasKey(std::string_view key) const {
-    return values_.find(key) != values_.end();
-}
+bool Preferences::hasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
 
 void Preferences::deleteKey(std::string_view key) {
     auto it = values_.find(key);

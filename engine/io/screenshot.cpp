@@ -30,9 +30,7 @@ bool valid(const ScreenImage& image) {
 }
 }  // namespace
 
-void ScreenCapture::setFrameSource(FrameSource source) {
-    frameSource() = std::move(source);
-}
+void ScreenCapture::setFrameSource(FrameSource source) { frameSource() = std::move(source); }
 
 ScreenImage ScreenCapture::captureImage() {
     if (const auto& source = frameSource()) {

@@ -5,9 +5,7 @@
 
 namespace engine {
 namespace {
-bool earlier(const Keyframe& a, const Keyframe& b) {
-    return a.time < b.time;
-}
+bool earlier(const Keyframe& a, const Keyframe& b) { return a.time < b.time; }
 }  // namespace
 
 AnimationCurve::AnimationCurve(std::initializer_list<Keyframe> keys)

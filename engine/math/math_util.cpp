@@ -9,22 +9,12 @@
 
 namespace engine {
 
-float clamp01(float t) {
-    return std::clamp(t, 0.0f, 1.0f);
-}
+float clamp01(float t) { return std::clamp(t, 0.0f, 1.0f); }
 
-float lerp(float a, float b, float t) {
-    return lerpUnclamped(a, b, clamp01(t));
-}
-glm::vec3 lerp(const glm::vec3& a, const glm::vec3& b, float t) {
-    return lerpUnclamped(a, b, clamp01(t));
-}
-float lerpUnclamped(float a, float b, float t) {
-    return a + (b - a) * t;
-}
-glm::vec3 lerpUnclamped(const glm::vec3& a, const glm::vec3& b, float t) {
-    return a + (b - a) * t;
-}
+float lerp(float a, float b, float t) { return lerpUnclamped(a, b, clamp01(t)); }
+glm::vec3 lerp(const glm::vec3& a, const glm::vec3& b, float t) { return lerpUnclamped(a, b, clamp01(t)); }
+float lerpUnclamped(float a, float b, float t) { return a + (b - a) * t; }
+glm::vec3 lerpUnclamped(const glm::vec3& a, const glm::vec3& b, float t) { return a + (b - a) * t; }
 
 float inverseLerp(float a, float b, float value) {
     if (a == b) return 0.0f;

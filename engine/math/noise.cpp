@@ -30,9 +30,7 @@ constexpr std::array<std::uint8_t, 512> kPerm = [] {
     return p;
 }();
 
-float fade(float t) {
-    return t * t * t * (t * (t * 6.0f - 15.0f) + 10.0f);
-}
+float fade(float t) { return t * t * t * (t * (t * 6.0f - 15.0f) + 10.0f); }
 
 // The 3D improved-noise gradient set taken on the z = 0 plane.
 float grad(int hash, float x, float y) {
@@ -42,14 +40,10 @@ float grad(int hash, float x, float y) {
     return ((h & 1) ? -u : u) + ((h & 2) ? -v : v);
 }
 
-float mix(float a, float b, float t) {
-    return a + t * (b - a);
-}
+float mix(float a, float b, float t) { return a + t * (b - a); }
 
 // Lattice cell index modulo 256, computed in float so huge inputs cannot overflow an int.
-int cell(float floored) {
-    return static_cast<int>(floored - 256.0f * std::floor(floored / 256.0f)) & 255;
-}
+int cell(float floored) { return static_cast<int>(floored - 256.0f * std::floor(floored / 256.0f)) & 255; }
 
 }  // namespace
 

@@ -68,9 +68,7 @@ glm::vec3 quatToEuler(const glm::quat& q) {
     return {wrapDegrees(pitch), wrapDegrees(yaw), wrapDegrees(roll)};
 }
 
-glm::quat slerp(const glm::quat& a, const glm::quat& b, float t) {
-    return slerpUnclamped(a, b, clamp01(t));
-}
+glm::quat slerp(const glm::quat& a, const glm::quat& b, float t) { return slerpUnclamped(a, b, clamp01(t)); }
 
 glm::quat slerpUnclamped(const glm::quat& a, const glm::quat& b, float t) {
     return glm::normalize(glm::slerp(a, b, t));

@@ -8,7 +8,6 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
-
 #include <glm/geometric.hpp>
 
 #include "engine/core/log.h"
@@ -30,7 +29,8 @@ public:
 
 protected:
     void doLog(const rcLogCategory category, const char* msg, const int len) override {
-        if (category == RC_LOG_ERROR) Log::error("nav mesh build: " + std::string(msg, static_cast<std::size_t>(len)));
+        if (category == RC_LOG_ERROR)
+            Log::error("nav mesh build: " + std::string(msg, static_cast<std::size_t>(len)));
     }
 };
 
@@ -164,7 +164,8 @@ bool NavMesh::build(const StaticGeometry& geometry, const NavBuildSettings& s) {
 
     BuildContext ctx;
     std::unique_ptr<rcHeightfield, HeightfieldDeleter> solid(rcAllocHeightfield());
-    if (!solid || !rcCreateHeightfield(&ctx, *solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch))
+    if (!solid ||
+        !rcCreateHeightfield(&ctx, *solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch))
         return false;
     std::vector<unsigned char> areas(static_cast<std::size_t>(nt), RC_NULL_AREA);
     rcMarkWalkableTriangles(&ctx, cfg.walkableSlopeAngle, verts.data(), nv, tris, nt, areas.data());
@@ -176,7 +177,8 @@ bool NavMesh::build(const StaticGeometry& geometry, const NavBuildSettings& s) {
     rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *solid);
 
     std::unique_ptr<rcCompactHeightfield, CompactDeleter> chf(rcAllocCompactHeightfield());
-    if (!chf || !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid, *chf)) return false;
+    if (!chf || !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid, *chf))
+        return false;
     solid.reset();
     if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf)) return false;
     // Watershed regions: the best polygons for open ground with scattered obstacles.
@@ -199,7 +201,8 @@ bool NavMesh::build(const StaticGeometry& geometry, const NavBuildSettings& s) {
         Log::error("nav mesh build: too many vertices for one mesh; raise cellSize");
         return false;
     }
-    for (int i = 0; i < poly->npolys; ++i) poly->flags[i] = poly->areas[i] == RC_WALKABLE_AREA ? kWalkFlag : 0;
+    for (int i = 0; i < poly->npolys; ++i)
+        poly->flags[i] = poly->areas[i] == RC_WALKABLE_AREA ? kWalkFlag : 0;
 
     dtNavMeshCreateParams params;
     std::memset(&params, 0, sizeof(params));
@@ -260,7 +263,8 @@ NavHit NavMesh::samplePosition(const glm::vec3& point, float maxDistance) const 
     const float center[3] = {point.x, point.y, point.z};
     dtPolyRef ref = 0;
     float nearest[3];
-    if (dtStatusFailed(query_->findNearestPoly(center, extents, filter_.get(), &ref, nearest)) || !ref) return hit;
+    if (dtStatusFailed(query_->findNearestPoly(center, extents, filter_.get(), &ref, nearest)) || !ref)
+        return hit;
     const glm::vec3 p(nearest[0], nearest[1], nearest[2]);
     // The search box reaches past the sphere at its corners.
     if (glm::distance(p, point) > maxDistance + kEpsilon) return hit;
@@ -291,7 +295,8 @@ bool NavMesh::calculatePath(const glm::vec3& from, const glm::vec3& to, std::vec
         query_->closestPointOnPoly(path[static_cast<std::size_t>(count - 1)], b, endPt, nullptr);
     std::vector<float> points(static_cast<std::size_t>(count + 2) * 3);
     int n = 0;
-    query_->findStraightPath(startPt, endPt, path.data(), count, points.data(), nullptr, nullptr, &n, count + 2);
+    query_->findStraightPath(startPt, endPt, path.data(), count, points.data(), nullptr, nullptr, &n,
+                             count + 2);
     for (int i = 0; i < n; ++i) corners.emplace_back(points[i * 3], points[i * 3 + 1], points[i * 3 + 2]);
     return n > 0;
 }

@@ -1,11 +1,11 @@
 #pragma once
-// The walkable surface of a level, voxelised from its static triangles, and the queries agents and AI run on it.
+// The walkable surface of a level, voxelised from its static triangles, and the queries agents and AI run on
+// it.
 #include <cstdint>
+#include <glm/vec3.hpp>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <glm/vec3.hpp>
 
 #include "engine/physics/static_geometry.h"
 
@@ -23,7 +23,8 @@ struct NavBuildSettings {
     float agentRadius = 0.5f;
     // Metres, [3 * cellHeight, 20]. Clearance an agent needs under ceilings and overhangs.
     float agentHeight = 2.0f;
-    // Metres, [0, agentHeight). Steps and ledges up to this height are walked over; rounded down to cellHeight.
+    // Metres, [0, agentHeight). Steps and ledges up to this height are walked over; rounded down to
+    // cellHeight.
     float agentMaxClimb = 0.4f;
     // Degrees, [0, 89]. Steepest surface that still counts as ground.
     float agentMaxSlope = 45.0f;

@@ -6,9 +6,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <limits>
-
 #include <glm/geometric.hpp>
+#include <limits>
 
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
@@ -34,10 +33,10 @@ float flatDistanceSquared(const glm::vec3& a, const glm::vec3& b) {
     return dx * dx + dz * dz;
 }
 
-constexpr float kCornerReached = 0.01f;  // m: a corner this close is behind the agent
-constexpr float kArrived = 1e-3f;        // m of path left that counts as there
+constexpr float kCornerReached = 0.01f;   // m: a corner this close is behind the agent
+constexpr float kArrived = 1e-3f;         // m of path left that counts as there
 constexpr float kMovedEpsilonSq = 1e-6f;  // (1 mm)^2: below that a transform counts as where we left it
-constexpr int kMergeLookahead = 16;  // one frame's move rarely crosses more polygons of the corridor
+constexpr int kMergeLookahead = 16;       // one frame's move rarely crosses more polygons of the corridor
 
 }  // namespace
 
@@ -194,7 +193,8 @@ void NavMeshAgent::sync(NavSystem& system) {
         for (int i = 0; i < limit && at < 0; ++i)
             if (path[i] == poly) at = i;
         if (at > 0) {
-            std::memmove(path, path + at, static_cast<std::size_t>(rt_.corridorSize - at) * sizeof(std::uint32_t));
+            std::memmove(path, path + at,
+                         static_cast<std::size_t>(rt_.corridorSize - at) * sizeof(std::uint32_t));
             rt_.corridorSize -= at;
         } else if (at < 0) {
             // Knocked off the corridor: head for the old target from here until the new path comes.
@@ -225,8 +225,8 @@ void NavMeshAgent::plan(NavSystem& system) {
     dtNavMeshQuery& query = *mesh.query();
     const Point3 start(rt_.position), end(endPoint);
     int count = 0;
-    const dtStatus status = query.findPath(rt_.poly, endRef, start.v, end.v, &mesh.filter(), rt_.corridor.data(),
-                                           &count, kMaxCorridor);
+    const dtStatus status = query.findPath(rt_.poly, endRef, start.v, end.v, &mesh.filter(),
+                                           rt_.corridor.data(), &count, kMaxCorridor);
     if (dtStatusFailed(status) || count == 0) {
         clearPath();
         return;
@@ -248,7 +248,8 @@ void NavMeshAgent::plan(NavSystem& system) {
         rt_.target = toVec(closest);
     }
     // A bounded search that gets no farther than the last leg never will: stop asking for more legs.
-    if (nextLeg && rt_.truncated && flatDistanceSquared(previousTarget, rt_.target) < 0.01f) rt_.truncated = false;
+    if (nextLeg && rt_.truncated && flatDistanceSquared(previousTarget, rt_.target) < 0.01f)
+        rt_.truncated = false;
     rebuildCornerPlan(system);
     measure(system);
 }
@@ -257,8 +258,9 @@ void NavMeshAgent::rebuildCornerPlan(NavSystem& system) {
     NavScratch& scratch = system.scratch_;
     const Point3 start(rt_.position), end(rt_.target);
     int n = 0;
-    system.mesh_.query()->findStraightPath(start.v, end.v, rt_.corridor.data(), rt_.corridorSize, scratch.plan,
-                                           scratch.planFlags, nullptr, &n, NavScratch::kMaxPlanCorners);
+    system.mesh_.query()->findStraightPath(start.v, end.v, rt_.corridor.data(), rt_.corridorSize,
+                                           scratch.plan, scratch.planFlags, nullptr, &n,
+                                           NavScratch::kMaxPlanCorners);
     rt_.cornerCount = n;
     rt_.cornerCursor = 0;
     if (n == 0) return;
@@ -277,8 +279,9 @@ void NavMeshAgent::measure(NavSystem& system) {
     NavScratch& scratch = system.scratch_;
     const Point3 start(rt_.position), end(rt_.target);
     int n = 0;
-    system.mesh_.query()->findStraightPath(start.v, end.v, rt_.corridor.data(), rt_.corridorSize, scratch.window,
-                                           scratch.windowFlags, nullptr, &n, NavScratch::kWindow);
+    system.mesh_.query()->findStraightPath(start.v, end.v, rt_.corridor.data(), rt_.corridorSize,
+                                           scratch.window, scratch.windowFlags, nullptr, &n,
+                                           NavScratch::kWindow);
     if (n == 0) {
         rt_.steering = rt_.target;
         rt_.steerIsEnd = true;
@@ -292,7 +295,8 @@ void NavMeshAgent::measure(NavSystem& system) {
         const glm::vec3 corner = toVec(scratch.window + i * 3);
         length += glm::distance(previous, corner);
         previous = corner;
-        if (steer < 0 && flatDistanceSquared(corner, rt_.position) > kCornerReached * kCornerReached) steer = i;
+        if (steer < 0 && flatDistanceSquared(corner, rt_.position) > kCornerReached * kCornerReached)
+            steer = i;
     }
     if (steer < 0) steer = n - 1;
     const bool endSeen = (scratch.windowFlags[n - 1] & DT_STRAIGHTPATH_END) != 0;
@@ -388,8 +392,9 @@ void NavMeshAgent::step(NavSystem& system, float dt) {
         const Point3 from(rt_.position), to(wanted);
         float result[3];
         int visitedCount = 0;
-        const dtStatus status = query.moveAlongSurface(rt_.poly, from.v, to.v, &system.mesh_.filter(), result,
-                                                       scratch.visited, &visitedCount, NavScratch::kMaxVisited);
+        const dtStatus status =
+            query.moveAlongSurface(rt_.poly, from.v, to.v, &system.mesh_.filter(), result, scratch.visited,
+                                   &visitedCount, NavScratch::kMaxVisited);
         if (dtStatusSucceed(status) && visitedCount > 0) {
             rt_.poly = scratch.visited[visitedCount - 1];
             if (rt_.hasPath && !mergeVisited(scratch.visited, visitedCount)) {
@@ -429,7 +434,8 @@ void NavMeshAgent::writeTransform(float dt) {
     }
     if (updateRotation && dt > 0.0f) {
         const glm::vec3 flat(rt_.velocity.x, 0.0f, rt_.velocity.z);
-        if (glm::dot(flat, flat) > 1e-4f) t.setRotation(rotateTowards(t.rotation(), lookRotation(flat), angularSpeed * dt));
+        if (glm::dot(flat, flat) > 1e-4f)
+            t.setRotation(rotateTowards(t.rotation(), lookRotation(flat), angularSpeed * dt));
     }
 }
 

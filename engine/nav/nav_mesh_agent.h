@@ -2,9 +2,8 @@
 // A character that walks the navigation mesh to a destination; NavSystem steps it after late update and it
 // moves its object's transform. No avoidance between agents: the AI keeps its characters apart itself.
 #include <cstdint>
-#include <vector>
-
 #include <glm/vec3.hpp>
+#include <vector>
 
 #include "engine/core/component.h"
 

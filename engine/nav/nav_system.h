@@ -4,9 +4,8 @@
 // before any agent exists.
 #include <cstdint>
 #include <functional>
-#include <vector>
-
 #include <glm/vec3.hpp>
+#include <vector>
 
 #include "engine/core/engine_service.h"
 #include "engine/core/ref.h"
@@ -17,8 +16,8 @@ namespace engine {
 
 // Fixed buffers the agents share while stepping, so a frame allocates nothing.
 struct NavScratch {
-    static constexpr int kWindow = 6;          // the agent's position and the next corners of its path
-    static constexpr int kMaxVisited = 16;     // polygons one frame's move may cross
+    static constexpr int kWindow = 6;           // the agent's position and the next corners of its path
+    static constexpr int kMaxVisited = 16;      // polygons one frame's move may cross
     static constexpr int kMaxPlanCorners = 64;  // corners remembered for the remaining distance
     float window[kWindow * 3];
     unsigned char windowFlags[kWindow];

@@ -12,9 +12,7 @@ enum class CollisionFlags : unsigned { None = 0, Sides = 1u << 0, Above = 1u << 
 constexpr CollisionFlags operator|(CollisionFlags a, CollisionFlags b) {
     return CollisionFlags(unsigned(a) | unsigned(b));
 }
-constexpr CollisionFlags& operator|=(CollisionFlags& a, CollisionFlags b) {
-    return a = a | b;
-}
+constexpr CollisionFlags& operator|=(CollisionFlags& a, CollisionFlags b) { return a = a | b; }
 constexpr bool hasFlag(CollisionFlags set, CollisionFlags flag) {
     return (unsigned(set) & unsigned(flag)) != 0;
 }

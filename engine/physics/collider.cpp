@@ -13,9 +13,7 @@
 namespace engine {
 
 namespace {
-float nonNegative(float v) {
-    return std::isfinite(v) ? std::max(0.0f, v) : 0.0f;
-}
+float nonNegative(float v) { return std::isfinite(v) ? std::max(0.0f, v) : 0.0f; }
 }  // namespace
 
 void Collider::setCenter(const glm::vec3& center) {
@@ -36,9 +34,7 @@ RigidBody* Collider::attachedRigidBody() const {
     return nullptr;
 }
 
-void Collider::onEnable() {
-    PhysicsWorld::get().add(*this);
-}
+void Collider::onEnable() { PhysicsWorld::get().add(*this); }
 
 void Collider::onDisable() {
     if (auto* world = Engine::get().findService<PhysicsWorld>()) world->remove(*this);

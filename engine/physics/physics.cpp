@@ -5,32 +5,16 @@
 namespace engine {
 
 namespace {
-PhysicsWorld& world() {
-    return PhysicsWorld::get();
-}
+PhysicsWorld& world() { return PhysicsWorld::get(); }
 }  // namespace
 
-glm::vec3 Physics::gravity() {
-    return world().gravity;
-}
-void Physics::setGravity(const glm::vec3& gravity) {
-    world().gravity = gravity;
-}
-bool Physics::queriesHitTriggers() {
-    return world().queriesHitTriggers;
-}
-void Physics::setQueriesHitTriggers(bool hit) {
-    world().queriesHitTriggers = hit;
-}
-bool Physics::autoSyncTransforms() {
-    return world().autoSyncTransforms;
-}
-void Physics::setAutoSyncTransforms(bool sync) {
-    world().autoSyncTransforms = sync;
-}
-void Physics::syncTransforms() {
-    world().syncTransforms();
-}
+glm::vec3 Physics::gravity() { return world().gravity; }
+void Physics::setGravity(const glm::vec3& gravity) { world().gravity = gravity; }
+bool Physics::queriesHitTriggers() { return world().queriesHitTriggers; }
+void Physics::setQueriesHitTriggers(bool hit) { world().queriesHitTriggers = hit; }
+bool Physics::autoSyncTransforms() { return world().autoSyncTransforms; }
+void Physics::setAutoSyncTransforms(bool sync) { world().autoSyncTransforms = sync; }
+void Physics::syncTransforms() { world().syncTransforms(); }
 
 void Physics::ignoreLayerCollision(int layerA, int layerB, bool ignore) {
     world().ignoreLayerCollision(layerA, layerB, ignore);

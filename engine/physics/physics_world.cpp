@@ -27,15 +27,9 @@ using namespace physics_detail;
 
 namespace {
 
-btVector3 bt(const glm::vec3& v) {
-    return {v.x, v.y, v.z};
-}
-glm::vec3 gl(const btVector3& v) {
-    return {v.x(), v.y(), v.z()};
-}
-btQuaternion bt(const glm::quat& q) {
-    return {q.x, q.y, q.z, q.w};
-}
+btVector3 bt(const glm::vec3& v) { return {v.x, v.y, v.z}; }
+glm::vec3 gl(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+btQuaternion bt(const glm::quat& q) { return {q.x, q.y, q.z, q.w}; }
 
 // Gap a rigid body keeps from what stops it.
 constexpr float kBodySkin = 0.005f;
@@ -1327,9 +1321,7 @@ private:
 PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {}
 PhysicsWorld::~PhysicsWorld() = default;
 
-PhysicsWorld& PhysicsWorld::get() {
-    return Engine::get().service<PhysicsWorld>();
-}
+PhysicsWorld& PhysicsWorld::get() { return Engine::get().service<PhysicsWorld>(); }
 
 void PhysicsWorld::ignoreLayerCollision(int layerA, int layerB, bool ignore) {
     if (layerA < 0 || layerA >= LayerMask::kLayerCount || layerB < 0 || layerB >= LayerMask::kLayerCount) {
@@ -1353,9 +1345,7 @@ bool PhysicsWorld::layerCollisionIgnored(int layerA, int layerB) const {
     return impl_->layersIgnored(layerA, layerB);
 }
 
-void PhysicsWorld::syncTransforms() {
-    impl_->syncAll();
-}
+void PhysicsWorld::syncTransforms() { impl_->syncAll(); }
 
 bool PhysicsWorld::raycast(const glm::vec3& origin, const glm::vec3& direction, RaycastHit* hit,
                            float maxDistance, int layerMask, QueryTriggerInteraction triggers) {
@@ -1533,9 +1523,7 @@ void PhysicsWorld::afterFixedStep() {
     w.deliverEvents();
 }
 
-void PhysicsWorld::sceneUnloading() {
-    impl_->touches.clear();
-}
+void PhysicsWorld::sceneUnloading() { impl_->touches.clear(); }
 
 void PhysicsWorld::add(Collider& collider) {
     Impl& w = *impl_;
@@ -1696,9 +1684,7 @@ MoveResult PhysicsWorld::moveCharacter(CharacterController& controller, const gl
     return r;
 }
 
-int PhysicsWorld::colliderCount() const {
-    return impl_->liveCount;
-}
+int PhysicsWorld::colliderCount() const { return impl_->liveCount; }
 
 StaticGeometry PhysicsWorld::staticGeometry() {
     Impl& w = *impl_;

@@ -35,16 +35,10 @@ void RigidBody::moveRotation(const glm::quat& rotation) {
     hasRotationTarget_ = true;
 }
 
-glm::vec3 RigidBody::position() const {
-    return transform().position();
-}
-glm::quat RigidBody::rotation() const {
-    return transform().rotation();
-}
+glm::vec3 RigidBody::position() const { return transform().position(); }
+glm::quat RigidBody::rotation() const { return transform().rotation(); }
 
-void RigidBody::onEnable() {
-    PhysicsWorld::get().add(*this);
-}
+void RigidBody::onEnable() { PhysicsWorld::get().add(*this); }
 
 void RigidBody::onDisable() {
     if (auto* world = Engine::get().findService<PhysicsWorld>()) world->remove(*this);

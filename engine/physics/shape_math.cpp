@@ -10,9 +10,7 @@ namespace engine::physics_detail {
 namespace {
 constexpr float kInf = std::numeric_limits<float>::infinity();
 
-float length2(const glm::vec3& v) {
-    return glm::dot(v, v);
-}
+float length2(const glm::vec3& v) { return glm::dot(v, v); }
 
 // Ray against a sphere the ray starts outside of; returns the entry distance or infinity.
 float rayEnterSphere(const glm::vec3& o, const glm::vec3& d, const glm::vec3& c, float r) {

@@ -43,24 +43,16 @@ Camera* Camera::main() {
     return reg ? reg->mainCamera() : nullptr;
 }
 
-void Camera::onEnable() {
-    Engine::get().service<CameraRegistry>().add(*this);
-}
+void Camera::onEnable() { Engine::get().service<CameraRegistry>().add(*this); }
 
 void Camera::onDisable() {
     if (Engine* e = Engine::current())
         if (auto* reg = e->findService<CameraRegistry>()) reg->remove(*this);
 }
 
-int Camera::pixelWidth() const {
-    return Screen::width();
-}
-int Camera::pixelHeight() const {
-    return Screen::height();
-}
-float Camera::aspect() const {
-    return static_cast<float>(pixelWidth()) / static_cast<float>(pixelHeight());
-}
+int Camera::pixelWidth() const { return Screen::width(); }
+int Camera::pixelHeight() const { return Screen::height(); }
+float Camera::aspect() const { return static_cast<float>(pixelWidth()) / static_cast<float>(pixelHeight()); }
 
 float Camera::tanHalfFov() const {
     const float fov = std::clamp(std::isfinite(fieldOfView) ? fieldOfView : 60.0f, 0.001f, 179.0f);

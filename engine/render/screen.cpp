@@ -19,12 +19,8 @@ ScreenState& state() {
 }
 }  // namespace
 
-int Screen::width() {
-    return state().width;
-}
-int Screen::height() {
-    return state().height;
-}
+int Screen::width() { return state().width; }
+int Screen::height() { return state().height; }
 
 void Screen::setSize(int width, int height) {
     ScreenState& s = state();

@@ -43,9 +43,7 @@ TweenRecord* findUnnested(const Tween& t, const char* what) {
 
 // ---- handle --------------------------------------------------------------------------------------
 
-bool Tween::isActive() const {
-    return findRecord(*this) != nullptr;
-}
+bool Tween::isActive() const { return findRecord(*this) != nullptr; }
 
 bool Tween::isPlaying() const {
     const TweenRecord* r = findRecord(*this);
@@ -122,9 +120,7 @@ Tween& Tween::setTarget(const Component& target) {
     return *this;
 }
 
-Tween& Tween::setTarget(const Transform& target) {
-    return setTarget(target.gameObject());
-}
+Tween& Tween::setTarget(const Transform& target) { return setTarget(target.gameObject()); }
 
 Tween& Tween::onUpdate(std::function<void()> callback) {
     if (TweenRecord* r = findRecord(*this)) r->onUpdate = std::move(callback);
@@ -149,9 +145,7 @@ void Tween::play() {
     if (TweenRecord* r = findUnnested(*this, "play")) r->paused = false;
 }
 
-void Tween::complete() {
-    kill(true);
-}
+void Tween::complete() { kill(true); }
 
 void Tween::kill(bool complete) {
     if (findUnnested(*this, "kill")) existingManager()->kill(index_, complete);
@@ -169,15 +163,9 @@ Sequence& Sequence::place(float atTime, Tween tween, bool fromEnd, bool fromLast
     return *this;
 }
 
-Sequence& Sequence::append(Tween tween) {
-    return place(0, tween, true, false);
-}
-Sequence& Sequence::join(Tween tween) {
-    return place(0, tween, false, true);
-}
-Sequence& Sequence::insert(float atTime, Tween tween) {
-    return place(atTime, tween, false, false);
-}
+Sequence& Sequence::append(Tween tween) { return place(0, tween, true, false); }
+Sequence& Sequence::join(Tween tween) { return place(0, tween, false, true); }
+Sequence& Sequence::insert(float atTime, Tween tween) { return place(atTime, tween, false, false); }
 
 namespace {
 TweenRecord* buildable(const Sequence& s) {
@@ -222,9 +210,7 @@ namespace tween {
 
 namespace {
 
-TweenManager& manager() {
-    return Engine::get().service<TweenManager>();
-}
+TweenManager& manager() { return Engine::get().service<TweenManager>(); }
 
 Tween makeCustom(std::function<glm::vec4()> getter, std::function<void(const glm::vec4&)> setter,
                  const glm::vec4& to, float duration, TweenValueKind kind) {
@@ -251,9 +237,7 @@ Tween makeTransform(Transform& t, TweenProperty property, const glm::vec4& to, f
     return m.handleOf(index);
 }
 
-glm::vec4 v4(const glm::quat& q) {
-    return glm::vec4(q.x, q.y, q.z, q.w);
-}
+glm::vec4 v4(const glm::quat& q) { return glm::vec4(q.x, q.y, q.z, q.w); }
 
 }  // namespace
 
@@ -285,12 +269,8 @@ Tween vector3To(std::function<glm::vec3()> getter, std::function<void(const glm:
 }
 
 namespace {
-glm::vec4 colorV(const Color& c) {
-    return glm::vec4(c.r, c.g, c.b, c.a);
-}
-Color vColor(const glm::vec4& v) {
-    return Color{v.x, v.y, v.z, v.w};
-}
+glm::vec4 colorV(const Color& c) { return glm::vec4(c.r, c.g, c.b, c.a); }
+Color vColor(const glm::vec4& v) { return Color{v.x, v.y, v.z, v.w}; }
 }  // namespace
 
 Tween colorTo(std::function<Color()> getter, std::function<void(const Color&)> setter, const Color& endValue,
@@ -320,9 +300,7 @@ Tween localMoveTo(Transform& t, const glm::vec3& end, float duration) {
 Tween scaleTo(Transform& t, const glm::vec3& end, float duration) {
     return makeTransform(t, TweenProperty::LocalScale, glm::vec4(end, 0), duration);
 }
-Tween scaleTo(Transform& t, float end, float duration) {
-    return scaleTo(t, glm::vec3(end), duration);
-}
+Tween scaleTo(Transform& t, float end, float duration) { return scaleTo(t, glm::vec3(end), duration); }
 Tween rotateTo(Transform& t, const glm::quat& end, float duration) {
     return makeTransform(t, TweenProperty::Rotation, v4(glm::normalize(end)), duration);
 }
@@ -380,9 +358,7 @@ int kill(const GameObject& target, bool complete) {
     TweenManager* m = existingManager();
     return m ? m->killTarget(target.handle(), false, complete) : 0;
 }
-int kill(const Transform& target, bool complete) {
-    return kill(target.gameObject(), complete);
-}
+int kill(const Transform& target, bool complete) { return kill(target.gameObject(), complete); }
 int kill(const Component& target, bool complete) {
     TweenManager* m = existingManager();
     return m ? m->killTarget(target.handle(), true, complete) : 0;
@@ -395,9 +371,7 @@ bool isTweening(const GameObject& target) {
     TweenManager* m = existingManager();
     return m && m->hasTarget(target.handle(), false);
 }
-bool isTweening(const Transform& target) {
-    return isTweening(target.gameObject());
-}
+bool isTweening(const Transform& target) { return isTweening(target.gameObject()); }
 bool isTweening(const Component& target) {
     TweenManager* m = existingManager();
     return m && m->hasTarget(target.handle(), true);

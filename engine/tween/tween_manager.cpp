@@ -20,12 +20,8 @@ using detail::TweenValueKind;
 
 namespace {
 
-glm::quat toQuat(const glm::vec4& v) {
-    return glm::quat(v.w, v.x, v.y, v.z);
-}
-glm::vec4 fromQuat(const glm::quat& q) {
-    return glm::vec4(q.x, q.y, q.z, q.w);
-}
+glm::quat toQuat(const glm::vec4& v) { return glm::quat(v.w, v.x, v.y, v.z); }
+glm::vec4 fromQuat(const glm::quat& q) { return glm::vec4(q.x, q.y, q.z, q.w); }
 
 // A frame that spans more loop boundaries than this skips the middle ones without their callbacks.
 constexpr int kMaxLoopCrossings = 1000;
@@ -69,9 +65,7 @@ TweenRecord& TweenManager::create(bool sequence, std::uint32_t& index) {
     return r;
 }
 
-Tween TweenManager::handleOf(std::uint32_t index) const {
-    return Tween(index, pool_[index]->generation);
-}
+Tween TweenManager::handleOf(std::uint32_t index) const { return Tween(index, pool_[index]->generation); }
 Sequence TweenManager::sequenceHandleOf(std::uint32_t index) const {
     return Sequence(index, pool_[index]->generation);
 }

@@ -13,9 +13,7 @@
 
 namespace engine {
 
-bool Canvas::isRootCanvas() const {
-    return &rootCanvas() == this;
-}
+bool Canvas::isRootCanvas() const { return &rootCanvas() == this; }
 
 const Canvas& Canvas::rootCanvas() const {
     const Canvas* root = this;
@@ -24,9 +22,7 @@ const Canvas& Canvas::rootCanvas() const {
     return *root;
 }
 
-Canvas& Canvas::rootCanvas() {
-    return const_cast<Canvas&>(std::as_const(*this).rootCanvas());
-}
+Canvas& Canvas::rootCanvas() { return const_cast<Canvas&>(std::as_const(*this).rootCanvas()); }
 
 const Canvas& Canvas::sortingCanvas() const {
     for (const GameObject* o = &gameObject(); o; o = o->parentObject()) {
@@ -54,9 +50,7 @@ float Canvas::effectiveScaleFactor() const {
     return std::isfinite(scaleFactor) && scaleFactor > 0.0f ? scaleFactor : 1.0f;
 }
 
-void Canvas::awake() {
-    ensureRectTransform(gameObject());
-}
+void Canvas::awake() { ensureRectTransform(gameObject()); }
 
 void Canvas::onEnable() {
     Engine::get().service<UiSystem>().addCanvas(*this);

@@ -103,9 +103,7 @@ void EventSystem::setSelectedGameObject(GameObject* object) {
     selecting_ = false;
 }
 
-void EventSystem::onEnable() {
-    Engine::get().service<UiSystem>().addEventSystem(*this);
-}
+void EventSystem::onEnable() { Engine::get().service<UiSystem>().addEventSystem(*this); }
 
 void EventSystem::onDisable() {
     if (Engine* e = Engine::current())
@@ -114,28 +112,14 @@ void EventSystem::onDisable() {
 
 // ---- UiSystem: registration --------------------------------------------------------------------
 
-UiSystem::UiSystem() {
-    Engine::get().service<InputSystem>();
-}
+UiSystem::UiSystem() { Engine::get().service<InputSystem>(); }
 
-void UiSystem::addGraphic(Graphic& g) {
-    addOnce(graphics_, g);
-}
-void UiSystem::removeGraphic(Graphic& g) {
-    removeAndPrune(graphics_, g);
-}
-void UiSystem::addCanvas(Canvas& c) {
-    addOnce(canvases_, c);
-}
-void UiSystem::removeCanvas(Canvas& c) {
-    removeAndPrune(canvases_, c);
-}
-void UiSystem::addEventSystem(EventSystem& e) {
-    addOnce(eventSystems_, e);
-}
-void UiSystem::removeEventSystem(EventSystem& e) {
-    removeAndPrune(eventSystems_, e);
-}
+void UiSystem::addGraphic(Graphic& g) { addOnce(graphics_, g); }
+void UiSystem::removeGraphic(Graphic& g) { removeAndPrune(graphics_, g); }
+void UiSystem::addCanvas(Canvas& c) { addOnce(canvases_, c); }
+void UiSystem::removeCanvas(Canvas& c) { removeAndPrune(canvases_, c); }
+void UiSystem::addEventSystem(EventSystem& e) { addOnce(eventSystems_, e); }
+void UiSystem::removeEventSystem(EventSystem& e) { removeAndPrune(eventSystems_, e); }
 
 EventSystem* UiSystem::currentEventSystem() const {
     for (const auto& r : eventSystems_)

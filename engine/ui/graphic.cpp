@@ -16,13 +16,9 @@ Canvas* Graphic::canvas() const {
     return nullptr;
 }
 
-void Graphic::awake() {
-    ensureRectTransform(gameObject());
-}
+void Graphic::awake() { ensureRectTransform(gameObject()); }
 
-void Graphic::onEnable() {
-    Engine::get().service<UiSystem>().addGraphic(*this);
-}
+void Graphic::onEnable() { Engine::get().service<UiSystem>().addGraphic(*this); }
 
 void Graphic::onDisable() {
     if (Engine* e = Engine::current())

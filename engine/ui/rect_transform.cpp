@@ -42,12 +42,8 @@ void RectTransform::setAnchoredPosition(glm::vec2 v) {
     transform().setLocalPosition({xy.x, xy.y, p.z});
 }
 
-void RectTransform::setAnchorMin(glm::vec2 v) {
-    setAnchors(v, anchorMax_);
-}
-void RectTransform::setAnchorMax(glm::vec2 v) {
-    setAnchors(anchorMin_, v);
-}
+void RectTransform::setAnchorMin(glm::vec2 v) { setAnchors(v, anchorMax_); }
+void RectTransform::setAnchorMax(glm::vec2 v) { setAnchors(anchorMin_, v); }
 
 void RectTransform::setAnchors(glm::vec2 min, glm::vec2 max) {
     const glm::vec2 ap = anchoredPosition();
@@ -62,9 +58,7 @@ void RectTransform::setPivot(glm::vec2 v) {
     setAnchoredPosition(ap);
 }
 
-glm::vec2 RectTransform::offsetMin() const {
-    return anchoredPosition() - sizeDelta_ * pivot_;
-}
+glm::vec2 RectTransform::offsetMin() const { return anchoredPosition() - sizeDelta_ * pivot_; }
 glm::vec2 RectTransform::offsetMax() const {
     return anchoredPosition() + sizeDelta_ * (glm::vec2(1.0f) - pivot_);
 }
@@ -89,33 +83,19 @@ std::array<glm::vec3, 4> RectTransform::worldCorners() const {
             t.transformPoint({r.x + r.width, r.y, 0.0f})};
 }
 
-glm::vec3 RectTransform::localScale() const {
-    return transform().localScale();
-}
-void RectTransform::setLocalScale(const glm::vec3& s) {
-    transform().setLocalScale(s);
-}
+glm::vec3 RectTransform::localScale() const { return transform().localScale(); }
+void RectTransform::setLocalScale(const glm::vec3& s) { transform().setLocalScale(s); }
 
-float RectTransform::zRotation() const {
-    return transform().localEulerAngles().z;
-}
+float RectTransform::zRotation() const { return transform().localEulerAngles().z; }
 void RectTransform::setZRotation(float degrees) {
     glm::vec3 e = transform().localEulerAngles();
     e.z = degrees;
     transform().setLocalEulerAngles(e);
 }
 
-int RectTransform::siblingIndex() const {
-    return transform().siblingIndex();
-}
-void RectTransform::setSiblingIndex(int index) {
-    transform().setSiblingIndex(index);
-}
-void RectTransform::setAsLastSibling() {
-    transform().setAsLastSibling();
-}
-void RectTransform::setAsFirstSibling() {
-    transform().setAsFirstSibling();
-}
+int RectTransform::siblingIndex() const { return transform().siblingIndex(); }
+void RectTransform::setSiblingIndex(int index) { transform().setSiblingIndex(index); }
+void RectTransform::setAsLastSibling() { transform().setAsLastSibling(); }
+void RectTransform::setAsFirstSibling() { transform().setAsFirstSibling(); }
 
 }  // namespace engine

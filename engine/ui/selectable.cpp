@@ -16,9 +16,7 @@ bool Selectable::isInteractable() const {
     return interactable && isActiveAndEnabled() && effectiveGroupState(gameObject()).interactable;
 }
 
-void Selectable::awake() {
-    ensureRectTransform(gameObject());
-}
+void Selectable::awake() { ensureRectTransform(gameObject()); }
 
 void Selectable::onPointerDown(const PointerEventData&) {
     if (!isInteractable()) return;
@@ -36,9 +34,7 @@ void Button::click() {
     if (isInteractable()) onClick.raise();
 }
 
-void Button::onPointerClick(const PointerEventData&) {
-    click();
-}
+void Button::onPointerClick(const PointerEventData&) { click(); }
 
 // ---- Slider ------------------------------------------------------------------------------------
 
@@ -56,13 +52,9 @@ void Slider::setValue(float v) {
     onValueChanged.raise(value_);
 }
 
-void Slider::setValueWithoutNotify(float v) {
-    value_ = constrain(v);
-}
+void Slider::setValueWithoutNotify(float v) { value_ = constrain(v); }
 
-float Slider::normalizedValue() const {
-    return max_ == min_ ? 0.0f : (value_ - min_) / (max_ - min_);
-}
+float Slider::normalizedValue() const { return max_ == min_ ? 0.0f : (value_ - min_) / (max_ - min_); }
 
 void Slider::setNormalizedValue(float t) {
     if (std::isnan(t)) t = 0.0f;
@@ -117,9 +109,7 @@ void InputField::setText(std::string_view text) {
     onValueChanged.raise(text_);
 }
 
-void InputField::setTextWithoutNotify(std::string_view text) {
-    text_ = limited(text);
-}
+void InputField::setTextWithoutNotify(std::string_view text) { text_ = limited(text); }
 
 void InputField::setCharacterLimit(int limit) {
     limit_ = std::max(limit, 0);
@@ -136,8 +126,6 @@ void InputField::deactivate() {
     onEndEdit.raise(text_);
 }
 
-void InputField::onPointerClick(const PointerEventData&) {
-    activate();
-}
+void InputField::onPointerClick(const PointerEventData&) { activate(); }
 
 }  // namespace engine

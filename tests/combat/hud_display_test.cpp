@@ -2,11 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <glm/gtc/quaternion.hpp>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <glm/gtc/quaternion.hpp>
 
 #include "combat/Scr_PlayerStats.h"
 #include "combat/Scr_PlayerUI.h"
@@ -233,7 +232,7 @@ TEST_F(HudDisplayTest, CrosshairShrinksWhileTheRightButtonIsHeld) {
 }
 
 TEST_F(HudDisplayTest, CrosshairTurnsRedOverAnEnemyOnly) {
-    bind(200);  // a Plant player
+    bind(200);      // a Plant player
     stepFrames(2);  // no camera yet: nothing to test against
     EXPECT_EQ(cross->color, engine::Color::white());
     auto& cam = engine::GameObject::create("Main Camera");

@@ -19,9 +19,7 @@ using namespace combat_test;
 using engine::KeyCode;
 
 // Back on the ground after a jump (the probe also sees the floor in the first frames going up).
-bool landed(const Player& p) {
-    return p.movement->isGrounded && p.movement->velocityG.y < 0;
-}
+bool landed(const Player& p) { return p.movement->isGrounded && p.movement->velocityG.y < 0; }
 
 class MovementTest : public testing_support::EngineTest {
 protected:

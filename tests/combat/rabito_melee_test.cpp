@@ -13,9 +13,7 @@ namespace {
 
 class RabitoMeleeTest : public RabitoTest {};
 
-int lost(const Scr_BasicNPC& npc) {
-    return 1000 - npc.currentHealth;
-}
+int lost(const Scr_BasicNPC& npc) { return 1000 - npc.currentHealth; }
 
 TEST_F(RabitoMeleeTest, DefaultStrikeHitsEnemyNpcsInsideTheBoxOnly) {
     Wielder w = spawnWielder(NPC_Class::Plant);

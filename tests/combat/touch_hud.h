@@ -71,8 +71,6 @@ struct TouchHud {
     }
 };
 
-inline engine::ScriptedInput& touchDevice() {
-    return engine::Input::device();
-}
+inline engine::ScriptedInput& touchDevice() { return engine::Input::device(); }
 
 }  // namespace combat_test

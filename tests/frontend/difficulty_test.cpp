@@ -17,11 +17,12 @@ TEST_F(DifficultyTest, FirstLaunchShowsNormalAndTenWaves) {
 }
 
 TEST_F(DifficultyTest, NamesOfEveryValue) {
-    const std::pair<int, const char*> levels[] = {
-        {0, "FACIL"}, {1, "NORMAL"}, {2, "DIFÍCIL"}, {3, "LOCUUURAAA!!!"}, {7, "7"}, {-1, "-1"}};
+    const std::pair<int, const char*> levels[] = {{0, "FACIL"},         {1, "NORMAL"}, {2, "DIFÍCIL"},
+                                                  {3, "LOCUUURAAA!!!"}, {7, "7"},      {-1, "-1"}};
     for (auto [v, name] : levels) EXPECT_EQ(DM::NombreParaUI(static_cast<Dificultad>(v)), name) << v;
-    const std::pair<int, const char*> limits[] = {{0, "INFINIOPERACIONES"}, {5, "5 OLEADAS"},   {10, "10 OLEADAS"},
-                                                  {15, "15 OLEADAS"},       {20, "20 OLEADAS"}, {3, "3"}};
+    const std::pair<int, const char*> limits[] = {{0, "INFINIOPERACIONES"}, {5, "5 OLEADAS"},
+                                                  {10, "10 OLEADAS"},       {15, "15 OLEADAS"},
+                                                  {20, "20 OLEADAS"},       {3, "3"}};
     for (auto [v, name] : limits) EXPECT_EQ(DM::NombreParaUI(static_cast<LimiteOleadas>(v)), name) << v;
 }
 

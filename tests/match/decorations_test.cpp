@@ -99,7 +99,8 @@ TEST_F(DecorationsTest, BreakingLeavesAnEffectThenTheDecorationGoes) {
     const std::vector<engine::GameObject*> polvo = engine::Engine::get().findAllWithTag("Efecto");
     ASSERT_EQ(polvo.size(), 1u);
     EXPECT_EQ(polvo[0]->transform().position(), glm::vec3(3, 0, 4));
-    EXPECT_NEAR(std::abs(glm::dot(polvo[0]->transform().rotation(), obj->transform().rotation())), 1.0f, 1e-5f);
+    EXPECT_NEAR(std::abs(glm::dot(polvo[0]->transform().rotation(), obj->transform().rotation())), 1.0f,
+                1e-5f);
 
     // Nothing after breaking: no second effect, no count, no earlier removal.
     d.DestruirPorExplosion();
@@ -209,8 +210,8 @@ TEST_F(DecorationsTest, PitchIsPickedInItsRange) {
 
 TEST_F(DecorationsTest, NoSoundWithoutAClip) {
     // An empty list, and a list whose every entry is empty: still breaks, plays nothing.
-    for (std::vector<engine::AudioClipPtr> lista : {std::vector<engine::AudioClipPtr>{},
-                                                    std::vector<engine::AudioClipPtr>{nullptr, nullptr}}) {
+    for (std::vector<engine::AudioClipPtr> lista :
+         {std::vector<engine::AudioClipPtr>{}, std::vector<engine::AudioClipPtr>{nullptr, nullptr}}) {
         Scr_Decorations& d = maceta();
         d.sonidosDestruccion = lista;
         d.RecibirGolpe(5);
@@ -227,8 +228,8 @@ TEST_F(DecorationsTest, AuthoredValuesAreKeptUsableWhenLoaded) {
     plantilla.distanciaMinima = 6;
     plantilla.distanciaMaxima = 2;
 
-    Scr_Decorations& d = *engine::instantiate(tpl, glm::vec3(0), glm::quat(1, 0, 0, 0))
-                              .getComponent<Scr_Decorations>();
+    Scr_Decorations& d =
+        *engine::instantiate(tpl, glm::vec3(0), glm::quat(1, 0, 0, 0)).getComponent<Scr_Decorations>();
     EXPECT_EQ(d.GolpesParaDestruir(), 1);
     EXPECT_FLOAT_EQ(d.segundosLaserParaDestruir, 0.01f);
     EXPECT_FLOAT_EQ(d.distanciaMaxima, 6);
@@ -240,8 +241,8 @@ TEST_F(DecorationsTest, AuthoredValuesAreKeptUsableWhenLoaded) {
     plantilla.golpesParaDestruir = 3;
     plantilla.segundosLaserParaDestruir = 0.5f;
     plantilla.distanciaMaxima = 40;
-    Scr_Decorations& e = *engine::instantiate(tpl, glm::vec3(0), glm::quat(1, 0, 0, 0))
-                              .getComponent<Scr_Decorations>();
+    Scr_Decorations& e =
+        *engine::instantiate(tpl, glm::vec3(0), glm::quat(1, 0, 0, 0)).getComponent<Scr_Decorations>();
     EXPECT_EQ(e.GolpesParaDestruir(), 3);
     EXPECT_FLOAT_EQ(e.segundosLaserParaDestruir, 0.5f);
     EXPECT_FLOAT_EQ(e.distanciaMaxima, 40);

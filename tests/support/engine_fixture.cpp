@@ -1,9 +1,10 @@
 #include "support/engine_fixture.h"
 
+#include <unistd.h>
+
 #include <atomic>
 #include <cmath>
 #include <string>
-#include <unistd.h>
 
 #include "engine/io/data_folder.h"
 #include "engine/io/preferences.h"

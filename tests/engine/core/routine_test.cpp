@@ -132,7 +132,8 @@ TEST_F(RoutineTest, NestedRoutinesResumeTheParentWhenTheChildEnds) {
     stepFrames(1);
     EXPECT_EQ(r.log.size(), 2u);
     stepFrames(1);
-    EXPECT_EQ(r.log, (std::vector<std::string>{"p:in", "a:in", "a:out", "p:mid", "b:in", "b:out", "p:out@2"}));
+    EXPECT_EQ(r.log,
+              (std::vector<std::string>{"p:in", "a:in", "a:out", "p:mid", "b:in", "b:out", "p:out@2"}));
     EXPECT_EQ(r.cleanups, 1);
 }
 
@@ -198,7 +199,8 @@ TEST_F(RoutineTest, TimedCallsByName) {
     Runner& r = runner();
     std::vector<std::string> fired;
     r.invoke("Once", 0.25f, [&] { fired.push_back("once@" + std::to_string(Time::frameCount())); });
-    r.invokeRepeating("Scan", 0.0f, 0.2f, [&] { fired.push_back("scan@" + std::to_string(Time::frameCount())); });
+    r.invokeRepeating("Scan", 0.0f, 0.2f,
+                      [&] { fired.push_back("scan@" + std::to_string(Time::frameCount())); });
     EXPECT_TRUE(r.isInvoking("Scan"));
     stepFrames(5);
     EXPECT_EQ(fired, (std::vector<std::string>{"scan@1", "scan@2", "once@3", "scan@4"}));

@@ -1,3 +1,5 @@
+#include "engine/nav/nav_mesh.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -5,7 +7,6 @@
 #include <vector>
 
 #include "engine/core/log.h"
-#include "engine/nav/nav_mesh.h"
 #include "nav_test_geometry.h"
 
 using namespace engine;
@@ -153,8 +154,10 @@ TEST(NavMeshBuildTest, SlopeAndClimbLimitsDecideWhatIsWalkable) {
         float slope, climb;
         bool rampWalkable, stepReachable;
     };
-    // A low climb also rules out the ramp (each cell rises more than it allows), so that case checks the step.
-    for (const Case c : {Case{45, 0.4f, true, true}, Case{20, 0.4f, false, true}, Case{45, 0.2f, false, false}}) {
+    // A low climb also rules out the ramp (each cell rises more than it allows), so that case checks the
+    // step.
+    for (const Case c :
+         {Case{45, 0.4f, true, true}, Case{20, 0.4f, false, true}, Case{45, 0.2f, false, false}}) {
         SCOPED_TRACE(testing::Message() << "slope " << c.slope << " climb " << c.climb);
         NavBuildSettings s;
         s.agentMaxSlope = c.slope;

@@ -1,11 +1,10 @@
 #pragma once
 // Level geometry for the navigation tests: a flat ground quad and boxes, wound as the physics side delivers
 // them (clockwise seen from outside the face, so up-facing triangles are clockwise seen from above).
-#include <initializer_list>
-#include <utility>
-
 #include <glm/geometric.hpp>
 #include <glm/vec3.hpp>
+#include <initializer_list>
+#include <utility>
 
 #include "engine/physics/static_geometry.h"
 
@@ -22,13 +21,16 @@ inline void addQuad(engine::StaticGeometry& g, glm::vec3 a, glm::vec3 b, glm::ve
 }
 
 // Ground from (minX, minZ) to (maxX, maxZ) at height y.
-inline void addGround(engine::StaticGeometry& g, float minX, float minZ, float maxX, float maxZ, float y = 0) {
+inline void addGround(engine::StaticGeometry& g, float minX, float minZ, float maxX, float maxZ,
+                      float y = 0) {
     addQuad(g, {minX, y, minZ}, {minX, y, maxZ}, {maxX, y, maxZ}, {maxX, y, minZ}, {0, 1, 0});
 }
 
 inline void addBox(engine::StaticGeometry& g, glm::vec3 center, glm::vec3 half) {
     const glm::vec3 lo = center - half, hi = center + half;
-    auto p = [&](int x, int y, int z) { return glm::vec3(x ? hi.x : lo.x, y ? hi.y : lo.y, z ? hi.z : lo.z); };
+    auto p = [&](int x, int y, int z) {
+        return glm::vec3(x ? hi.x : lo.x, y ? hi.y : lo.y, z ? hi.z : lo.z);
+    };
     addQuad(g, p(0, 1, 0), p(0, 1, 1), p(1, 1, 1), p(1, 1, 0), {0, 1, 0});
     addQuad(g, p(0, 0, 0), p(1, 0, 0), p(1, 0, 1), p(0, 0, 1), {0, -1, 0});
     addQuad(g, p(0, 0, 0), p(0, 1, 0), p(1, 1, 0), p(1, 0, 0), {0, 0, -1});

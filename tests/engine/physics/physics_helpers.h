@@ -36,12 +36,8 @@ inline GameObject& sphere(const std::string& name, const glm::vec3& pos, float r
     return o;
 }
 
-inline glm::quat aboutX(float degrees) {
-    return glm::angleAxis(glm::radians(degrees), glm::vec3(1, 0, 0));
-}
-inline glm::quat aboutY(float degrees) {
-    return glm::angleAxis(glm::radians(degrees), glm::vec3(0, 1, 0));
-}
+inline glm::quat aboutX(float degrees) { return glm::angleAxis(glm::radians(degrees), glm::vec3(1, 0, 0)); }
+inline glm::quat aboutY(float degrees) { return glm::angleAxis(glm::radians(degrees), glm::vec3(0, 1, 0)); }
 
 // Writes every contact and trigger callback of its object to a shared log as "<who> <what> <other>".
 class Recorder : public engine::Component {

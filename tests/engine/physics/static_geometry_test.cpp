@@ -120,8 +120,6 @@ TEST_F(StaticGeometryTest, RoundShapesAndMeshesAreClosedOrCopied) {
     EXPECT_GT(triangleNormal(g, 0).y, 0);
 }
 
-TEST_F(StaticGeometryTest, NothingWithoutColliders) {
-    EXPECT_TRUE(collectStaticGeometry().indices.empty());
-}
+TEST_F(StaticGeometryTest, NothingWithoutColliders) { EXPECT_TRUE(collectStaticGeometry().indices.empty()); }
 
 }  // namespace
