@@ -65,7 +65,8 @@ bool Activo(engine::Transform* t) { return t && t->gameObject().activeInHierarch
 // ---- lifecycle --------------------------------------------------------------------------------------
 
 void Scr_Bullet::awake() {
-    playerUI = engine::findFirst<Scr_PlayerUI>();
+    // The live HUD without a scene-wide search: bullets are created many times a second.
+    playerUI = Scr_PlayerUI::Instance();
     rb = getComponent<engine::RigidBody>();
 }
 
