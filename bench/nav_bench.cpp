@@ -29,23 +29,8 @@ struct Lcg {
     float range(float lo, float hi) { return lo + (hi - lo) * next(); }
 };
 
-void addQuad(StaticGeometry& g, glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec3 d, glm::vec3 outward) {
-    if (glm::dot(glm::cross(b - a, c - a), outward) < 0) std::swap(b, d);
-    const int base = static_cast<int>(g.vertices.size());
-    for (const glm::vec3& v : {a, b, c, d}) g.vertices.push_back(v);
-    for (int i : {0, 1, 2, 0, 2, 3}) g.indices.push_back(base + i);
-}
-
 void addBox(StaticGeometry& g, glm::vec3 lo, glm::vec3 hi) {
-    auto p = [&](int x, int y, int z) {
-        return glm::vec3(x ? hi.x : lo.x, y ? hi.y : lo.y, z ? hi.z : lo.z);
-    };
-    addQuad(g, p(0, 1, 0), p(0, 1, 1), p(1, 1, 1), p(1, 1, 0), {0, 1, 0});
-    addQuad(g, p(0, 0, 0), p(1, 0, 0), p(1, 0, 1), p(0, 0, 1), {0, -1, 0});
-    addQuad(g, p(0, 0, 0), p(0, 1, 0), p(1, 1, 0), p(1, 0, 0), {0, 0, -1});
-    addQuad(g, p(0, 0, 1), p(1, 0, 1), p(1, 1, 1), p(0, 1, 1), {0, 0, 1});
-    addQuad(g, p(0, 0, 0), p(0, 0, 1), p(0, 1, 1), p(0, 1, 0), {-1, 0, 0});
-    addQuad(g, p(1, 0, 0), p(1, 1, 0), p(1, 1, 1), p(1, 0, 1), {1, 0, 0});
+    appendBox(g, (lo + hi) * 0.5f, (hi - lo) * 0.5f);
 }
 
 // Ground slab plus 40 crates and walls (1 to 6 m long, 1 to 3 m tall) spread over an 8 x 5 grid with jitter.

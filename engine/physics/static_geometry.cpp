@@ -24,30 +24,6 @@ void addOutward(StaticGeometry& out, int a, int b, int c, const glm::vec3& insid
     out.indices.insert(out.indices.end(), {a, b, c});
 }
 
-void appendBox(const WorldShape& s, StaticGeometry& out) {
-    const int base = static_cast<int>(out.vertices.size());
-    for (int i = 0; i < 8; ++i) {
-        const glm::vec3 local((i & 1) ? s.half.x : -s.half.x, (i & 2) ? s.half.y : -s.half.y,
-                              (i & 4) ? s.half.z : -s.half.z);
-        out.vertices.push_back(s.position + s.rotation * local);
-    }
-    for (int axis = 0; axis < 3; ++axis) {
-        const int u = (axis + 1) % 3, v = (axis + 2) % 3;
-        for (int side = 0; side < 2; ++side) {
-            auto corner = [&](int su, int sv) { return base + (side << axis) + (su << u) + (sv << v); };
-            const int q[4] = {corner(0, 0), corner(1, 0), corner(1, 1), corner(0, 1)};
-            const glm::vec3 faceCenter = (out.vertices[q[0]] + out.vertices[q[2]]) * 0.5f;
-            // Seen from outside the face, "inside" is the box centre; a flat box has no inside, so
-            // push the reference point off the face along its local normal instead.
-            glm::vec3 localNormal(0.0f);
-            localNormal[axis] = side ? 1.0f : -1.0f;
-            const glm::vec3 inside = faceCenter - s.rotation * localNormal;
-            addOutward(out, q[0], q[1], q[2], inside);
-            addOutward(out, q[0], q[2], q[3], inside);
-        }
-    }
-}
-
 // Spheres (a == b) and capsules: rings of vertices from one pole to the other.
 void appendRounded(const WorldShape& s, StaticGeometry& out) {
     glm::vec3 w = s.b - s.a;
@@ -116,7 +92,7 @@ void appendMesh(const WorldShape& s, const MeshCollider& mesh, StaticGeometry& o
 void appendTriangles(const WorldShape& shape, const Collider& collider, StaticGeometry& out) {
     switch (shape.type) {
         case ColliderType::Box:
-            appendBox(shape, out);
+            appendBox(out, shape.position, shape.half, shape.rotation);
             break;
         case ColliderType::Sphere: {
             WorldShape s = shape;
@@ -134,3 +110,32 @@ void appendTriangles(const WorldShape& shape, const Collider& collider, StaticGe
 }
 
 }  // namespace engine::physics_detail
+
+namespace engine {
+
+void appendBox(StaticGeometry& out, const glm::vec3& center, const glm::vec3& half,
+               const glm::quat& rotation) {
+    const int base = static_cast<int>(out.vertices.size());
+    for (int i = 0; i < 8; ++i) {
+        const glm::vec3 local((i & 1) ? half.x : -half.x, (i & 2) ? half.y : -half.y,
+                              (i & 4) ? half.z : -half.z);
+        out.vertices.push_back(center + rotation * local);
+    }
+    for (int axis = 0; axis < 3; ++axis) {
+        const int u = (axis + 1) % 3, v = (axis + 2) % 3;
+        for (int side = 0; side < 2; ++side) {
+            auto corner = [&](int su, int sv) { return base + (side << axis) + (su << u) + (sv << v); };
+            const int q[4] = {corner(0, 0), corner(1, 0), corner(1, 1), corner(0, 1)};
+            const glm::vec3 faceCenter = (out.vertices[q[0]] + out.vertices[q[2]]) * 0.5f;
+            // Seen from outside the face, "inside" is the box centre; a flat box has no inside, so
+            // push the reference point off the face along its local normal instead.
+            glm::vec3 localNormal(0.0f);
+            localNormal[axis] = side ? 1.0f : -1.0f;
+            const glm::vec3 inside = faceCenter - rotation * localNormal;
+            physics_detail::addOutward(out, q[0], q[1], q[2], inside);
+            physics_detail::addOutward(out, q[0], q[2], q[3], inside);
+        }
+    }
+}
+
+}  // namespace engine

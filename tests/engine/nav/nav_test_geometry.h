@@ -27,16 +27,7 @@ inline void addGround(engine::StaticGeometry& g, float minX, float minZ, float m
 }
 
 inline void addBox(engine::StaticGeometry& g, glm::vec3 center, glm::vec3 half) {
-    const glm::vec3 lo = center - half, hi = center + half;
-    auto p = [&](int x, int y, int z) {
-        return glm::vec3(x ? hi.x : lo.x, y ? hi.y : lo.y, z ? hi.z : lo.z);
-    };
-    addQuad(g, p(0, 1, 0), p(0, 1, 1), p(1, 1, 1), p(1, 1, 0), {0, 1, 0});
-    addQuad(g, p(0, 0, 0), p(1, 0, 0), p(1, 0, 1), p(0, 0, 1), {0, -1, 0});
-    addQuad(g, p(0, 0, 0), p(0, 1, 0), p(1, 1, 0), p(1, 0, 0), {0, 0, -1});
-    addQuad(g, p(0, 0, 1), p(1, 0, 1), p(1, 1, 1), p(0, 1, 1), {0, 0, 1});
-    addQuad(g, p(0, 0, 0), p(0, 0, 1), p(0, 1, 1), p(0, 1, 0), {-1, 0, 0});
-    addQuad(g, p(1, 0, 0), p(1, 1, 0), p(1, 1, 1), p(1, 0, 1), {1, 0, 0});
+    engine::appendBox(g, center, half);
 }
 
 // The arena most tests walk: 20 x 20 m of ground around the origin, a wall (x in [-0.5, 0.5],
