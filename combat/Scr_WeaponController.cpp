@@ -617,8 +617,7 @@ void Scr_WeaponController::ActualizarLaser() {
     glm::vec3 fin = punto;
     engine::Collider* objetivo = nullptr;
     engine::RaycastHit hit;
-    if (RaycastIgnorando(origen, direccion, p.laserRange, DisparoDeArma::CollidersPropios(gameObject()),
-                         hit)) {
+    if (RaycastIgnorando(origen, direccion, p.laserRange, hit)) {
         fin = hit.point;
         objetivo = hit.collider.get();
     }
@@ -664,11 +663,12 @@ void Scr_WeaponController::ActualizarLaser() {
 }
 
 bool Scr_WeaponController::RaycastIgnorando(const glm::vec3& origin, const glm::vec3& direction,
-                                            float distance, const Colliders& ignorados,
-                                            engine::RaycastHit& hit) const {
+                                            float distance, engine::RaycastHit& hit) const {
+    // The wielder's own colliders (on this object or its parents) never stop the beam; asking the
+    // hierarchy instead of listing them keeps the per-frame cast free of allocations.
     auto ignorado = [&](const engine::RaycastHit& h) {
-        return std::any_of(ignorados.begin(), ignorados.end(),
-                           [&](const engine::Ref<engine::Collider>& c) { return c == h.collider; });
+        const engine::Collider* c = h.collider.get();
+        return c && transform().isChildOf(c->transform());
     };
     // The beam casts every frame: the nearest hits fit a fixed buffer (sorted by distance), and only a
     // full buffer of ignored colliders makes it ask for all of them.

@@ -138,7 +138,7 @@ public:
     void ActualizarLaser();
     void DetenerLaser();
     bool RaycastIgnorando(const glm::vec3& origin, const glm::vec3& direction, float distance,
-                          const Colliders& ignorados, engine::RaycastHit& hit) const;
+                          engine::RaycastHit& hit) const;
     void ActualizarLaserVisual(const glm::vec3& origin, const glm::vec3& end);
     void ForzarFinDeUso();
     void RegistrarDañoCempasuchil(int idx, int daño);
