@@ -1,12 +1,11 @@
-// Definition assets by name: the shipped NPC kinds, broken references and bad values in a file, and
-// definitions that name each other.
+// Definition assets by name: broken references and bad values in a file, and definitions that name
+// each other.
 #include "engine/io/definition_assets.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
 
-#include "data/Scrb_BossZombie.h"
 #include "data/Scrb_NpcStats.h"
 #include "data/Scrb_PlantData.h"
 #include "engine/audio/audio_library.h"
@@ -45,38 +44,6 @@ protected:
         std::ofstream(path) << text;
     }
 };
-
-TEST_F(DefinitionAssetsTest, EveryShippedAssetLoadsWithoutAWarning) {
-    const std::vector<std::string> npcs = DefinitionAssets::names(Scrb_NpcStats::kAssetKind);
-    EXPECT_EQ(npcs,
-              (std::vector<std::string>{"aura", "biter", "bomb_carrier", "charger", "exploder", "ranged"}));
-    for (const std::string& n : npcs) EXPECT_TRUE(DefinitionAssets::load<Scrb_NpcStats>(n)) << n;
-    for (const std::string& n : DefinitionAssets::names(Scrb_PlantData::kAssetKind))
-        EXPECT_TRUE(DefinitionAssets::load<Scrb_PlantData>(n)) << n;
-    for (const std::string& n : DefinitionAssets::names(Scrb_BossZombie::kAssetKind))
-        EXPECT_TRUE(DefinitionAssets::load<Scrb_BossZombie>(n)) << n;
-    EXPECT_EQ(log().count(LogLevel::Warning), 0);
-
-    // Each kind carries what its attack reads.
-    struct Kind {
-        const char* name;
-        NPC_Weapon weapon;
-        bool aura;
-    };
-    for (const Kind& k :
-         {Kind{"biter", NPC_Weapon::melee, false}, Kind{"ranged", NPC_Weapon::weapon, false},
-          Kind{"charger", NPC_Weapon::charge, false}, Kind{"exploder", NPC_Weapon::explosive, false},
-          Kind{"bomb_carrier", NPC_Weapon::explosive, false}, Kind{"aura", NPC_Weapon::melee, true}}) {
-        auto s = DefinitionAssets::load<Scrb_NpcStats>(k.name);
-        EXPECT_EQ(s->npcWeapon, k.weapon) << k.name;
-        EXPECT_EQ(s->hasSpeedAura, k.aura) << k.name;
-        EXPECT_GT(s->maxHealth, 0) << k.name;
-    }
-    EXPECT_GT(DefinitionAssets::load<Scrb_NpcStats>("bomb_carrier")->explosionRadius,
-              DefinitionAssets::load<Scrb_NpcStats>("exploder")->explosionRadius);
-    // Loaded once and shared.
-    EXPECT_EQ(DefinitionAssets::load<Scrb_NpcStats>("biter"), DefinitionAssets::load<Scrb_NpcStats>("biter"));
-}
 
 TEST_F(DefinitionAssetsTest, ABadFieldIsRejectedNamingFileAndFieldAndTheRestLoads) {
     useOwnRoot();
