@@ -113,6 +113,23 @@ TEST_F(IndicatorTest, PlacesTheIconOnScreenOrAtTheEdgeWithTheArrow) {
     }
 }
 
+TEST_F(IndicatorTest, AnAnchorOnTheScreenBorderCountsAsOnScreen) {
+    const engine::Camera& cam = *engine::Camera::main();
+    for (glm::vec2 borde :
+         {glm::vec2(0, kH / 2), glm::vec2(kW, kH / 2), glm::vec2(kW / 2, 0), glm::vec2(kW / 2, kH)}) {
+        const glm::vec3 mundo = cam.screenToWorldPoint({borde, 10});
+        const glm::vec3 vuelta = cam.worldToScreenPoint(mundo);
+        ASSERT_TRUE(vuelta.x >= 0 && vuelta.x <= kW && vuelta.y >= 0 && vuelta.y <= kH)
+            << "the camera rounds outward";
+        auto& ind = crear(mundo, {});
+        stepFrames(1);
+        EXPECT_NEAR(pos(ind.imagen).x, borde.x, 0.05f);
+        EXPECT_NEAR(pos(ind.imagen).y, borde.y, 0.05f);
+        EXPECT_FALSE(activa(ind.imagenFlecha));
+        engine::destroy(ind.gameObject());
+    }
+}
+
 TEST_F(IndicatorTest, TheEdgeMarginFollowsTheCanvasScaleAndTheArrowComesBackOnScreen) {
     canvas->scaleFactor = 2;
     auto& ind = crear({100, 0, 10}, {});
@@ -172,9 +189,7 @@ TEST_F(IndicatorTest, ReubicarKeepsAnIndicatorThatWasFadingOut) {
     Ref<Scr_SpawnIndicator> vivo = ind;
     stepSeconds(0.4);
     ASSERT_LT(ind.imagen->color.a, 1.0f);
-    ind.gameObject().setActive(false);
     ind.Reubicar({0, 1, 20}, nullptr, Color::green(), flecha);
-    EXPECT_TRUE(ind.gameObject().activeSelf());
     EXPECT_TRUE(ind.persistente);
     stepSeconds(3);
     ASSERT_TRUE(vivo);
@@ -182,6 +197,11 @@ TEST_F(IndicatorTest, ReubicarKeepsAnIndicatorThatWasFadingOut) {
     EXPECT_FLOAT_EQ(ind.imagen->color.a, 1.0f);
     EXPECT_EQ(ind.imagen->color.g, 1.0f);
     EXPECT_EQ(ind.imagen->color.r, 0.0f);
+
+    // A hidden indicator is shown again where it is sent.
+    ind.gameObject().setActive(false);
+    ind.Reubicar({0, 0, 10});
+    EXPECT_TRUE(ind.gameObject().activeSelf());
 
     // FadeYDestruir ends it after all.
     ind.FadeYDestruir(1);
