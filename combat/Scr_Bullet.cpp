@@ -20,9 +20,7 @@
 #include "engine/core/static_reset.h"
 #include "engine/core/time.h"
 #include "engine/math/rotation.h"
-#include "engine/physics/collider.h"
-#include "engine/physics/physics_world.h"
-#include "engine/physics/rigid_body.h"
+#include "engine/physics/physics.h"
 #include "match/Scr_Decorations.h"
 
 namespace {
@@ -70,7 +68,12 @@ void Scr_Bullet::awake() {
     rb = getComponent<engine::RigidBody>();
 }
 
-void Scr_Bullet::start() { posicionAnterior = transform().position(); }
+void Scr_Bullet::start() {
+    posicionAnterior = transform().position();
+    // The shooter's own body neither stops nor touches the bullet's body on its way out.
+    if (engine::Collider* propio = getComponent<engine::Collider>())
+        engine::Physics::ignoreCollisions(*propio, collidersAIgnorar);
+}
 
 bool Scr_Bullet::PuedeGolpear() const {
     return !esClonRebote || engine::Time::time() >= tiempoActivacionColision;
@@ -106,18 +109,22 @@ void Scr_Bullet::update() {
 // ---- detection --------------------------------------------------------------------------------------
 
 void Scr_Bullet::DetectarYProcesarImpacto(const glm::vec3& direccion, float distancia) {
-    engine::PhysicsWorld& mundo = engine::PhysicsWorld::get();
-    const int n =
-        mundo.sphereCastNonAlloc(posicionAnterior, kRadioBarrido, direccion, sphereCastBuffer, distancia,
-                                 capasDeteccion, engine::QueryTriggerInteraction::Ignore);
+    // What ProcesarHits passes over is filtered out of the cast too, so the buffer holds only candidates.
+    auto candidato = [this](const engine::Collider& c) {
+        return &c.gameObject() != &gameObject() && !EsColliderIgnorado(c) &&
+               !c.gameObject().getComponent<Scr_Bullet>();
+    };
+    const int n = engine::Physics::sphereCastNonAlloc(posicionAnterior, kRadioBarrido, direccion,
+                                                      sphereCastBuffer, distancia, capasDeteccion,
+                                                      engine::QueryTriggerInteraction::Ignore, candidato);
     if (n <= 0) return;
     if (n < kTamañoBuffer) {
         ProcesarHits(std::span<engine::RaycastHit>(sphereCastBuffer.data(), std::size_t(n)));
         return;
     }
     std::vector<engine::RaycastHit> todos =
-        mundo.sphereCastAll(posicionAnterior, kRadioBarrido, direccion, distancia, capasDeteccion,
-                            engine::QueryTriggerInteraction::Ignore);
+        engine::Physics::sphereCastAll(posicionAnterior, kRadioBarrido, direccion, distancia, capasDeteccion,
+                                       engine::QueryTriggerInteraction::Ignore, candidato);
     ProcesarHits(todos);
 }
 
@@ -299,18 +306,17 @@ void Scr_Bullet::ManejarCongelamiento(Scr_BasicNPC* npc, Scr_NpcBrain* brain, Sc
 }
 
 void Scr_Bullet::AplicarSplashDamage(Scr_BasicNPC* npcDirecto, engine::Transform* objetivoDirecto) {
-    engine::PhysicsWorld& mundo = engine::PhysicsWorld::get();
     const glm::vec3 aqui = transform().position();
-    const int n = mundo.overlapSphereNonAlloc(aqui, splashRadius, overlapBuffer, capasDeteccion,
-                                              engine::QueryTriggerInteraction::Ignore);
+    const int n = engine::Physics::overlapSphereNonAlloc(aqui, splashRadius, overlapBuffer, capasDeteccion,
+                                                         engine::QueryTriggerInteraction::Ignore);
     if (n < kTamañoBuffer) {
         AplicarDañoSplashANpcs(
             std::span<engine::Collider* const>(overlapBuffer.data(), std::size_t(std::max(n, 0))), npcDirecto,
             objetivoDirecto);
         return;
     }
-    const std::vector<engine::Collider*> todos =
-        mundo.overlapSphere(aqui, splashRadius, capasDeteccion, engine::QueryTriggerInteraction::Ignore);
+    const std::vector<engine::Collider*> todos = engine::Physics::overlapSphere(
+        aqui, splashRadius, capasDeteccion, engine::QueryTriggerInteraction::Ignore);
     AplicarDañoSplashANpcs(todos, npcDirecto, objetivoDirecto);
 }
 
@@ -359,15 +365,14 @@ void Scr_Bullet::ManejarRebote(engine::Transform* objetivo) {
 }
 
 engine::Transform* Scr_Bullet::BuscarEnemigoCercano(engine::Transform* excluir) {
-    engine::PhysicsWorld& mundo = engine::PhysicsWorld::get();
     const glm::vec3 aqui = transform().position();
-    const int n = mundo.overlapSphereNonAlloc(aqui, radioBusquedaRebote, overlapBuffer, capasDeteccion,
-                                              engine::QueryTriggerInteraction::Ignore);
+    const int n = engine::Physics::overlapSphereNonAlloc(
+        aqui, radioBusquedaRebote, overlapBuffer, capasDeteccion, engine::QueryTriggerInteraction::Ignore);
     std::vector<engine::Collider*> todos;
     std::span<engine::Collider* const> colliders(overlapBuffer.data(), std::size_t(std::max(n, 0)));
     if (n >= kTamañoBuffer) {
-        todos = mundo.overlapSphere(aqui, radioBusquedaRebote, capasDeteccion,
-                                    engine::QueryTriggerInteraction::Ignore);
+        todos = engine::Physics::overlapSphere(aqui, radioBusquedaRebote, capasDeteccion,
+                                               engine::QueryTriggerInteraction::Ignore);
         colliders = todos;
     }
 

@@ -15,7 +15,7 @@
 #include "engine/core/random.h"
 #include "engine/core/time.h"
 #include "engine/math/math_util.h"
-#include "engine/physics/collider.h"
+#include "engine/physics/physics.h"
 #include "match/Scr_WaveManager.h"
 
 namespace {
