@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "ai/NpcComun.h"
-#include "combat/Scr_Bullet.h"
 #include "combat/Scr_PlayerStats.h"
 #include "combat/Scr_PlayerUI.h"
 #include "engine/anim/animator.h"
@@ -35,14 +34,18 @@ void Scr_BasicNPC::BuscarJugadorEnemigo() {
 
 void Scr_BasicNPC::onCollisionEnter(const engine::Collision& collision) {
     if (engine::GameObject* otro = collision.gameObject())
-        if (Scr_Bullet* bala = npc_comun::BalaDe(*otro)) RecibirImpactoDeBala(*bala);
+        if (IProyectil* bala = IProyectil::DeContacto(*otro)) RecibirImpactoDeBala(*bala);
 }
 
 void Scr_BasicNPC::onTriggerEnter(engine::Collider& other) {
-    if (Scr_Bullet* bala = npc_comun::BalaDe(other.gameObject())) RecibirImpactoDeBala(*bala);
+    if (IProyectil* bala = IProyectil::DeContacto(other.gameObject())) RecibirImpactoDeBala(*bala);
 }
 
-void Scr_BasicNPC::RecibirImpactoDeBala(Scr_Bullet& bala) { npc_comun::RecibirImpactoDeBala(*this, bala); }
+void Scr_BasicNPC::RecibirImpactoDeBala(IProyectil& bala) {
+    if (!bala.PuedeGolpear()) return;
+    if (npc_comun::DañoDeBala(*this, bala)) IniciarAggro();
+    bala.Consumir();
+}
 
 void Scr_BasicNPC::IniciarAggro() { npc_comun::IniciarAggro(*this); }
 

@@ -2,11 +2,14 @@
 // The steps of a weapon shot that every shooter shares (the single-player and the networked weapons):
 // the aim through the centre of the view, the bullet's pose and launch, and the settings a firing profile
 // hands to its bullets. Each takes the origin and direction it is given.
+#include <array>
+#include <cstddef>
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 #include <vector>
 
 #include "combat/Scr_Bullet.h"
+#include "data/IAtacable.h"
 #include "data/ITeamMember.h"
 #include "engine/core/game_object.h"
 #include "engine/core/ref.h"
@@ -40,6 +43,35 @@ public:
     static std::vector<engine::Ref<engine::Collider>> CollidersPropios(const engine::GameObject& objeto);
     // The side of the first team member among the object's parents, or null.
     static ITeamMember* EquipoEnPadres(const engine::GameObject& objeto);
+
+    // Which target a struck collider's tag names, for the attacks that go by tag (melee, beam): the kind
+    // of that tag, looked for on the collider's own object or among its parents. Only hurting rules
+    // compare sides and show a damage number; the others just land (a decoration counts the hit).
+    struct ReglaPorEtiqueta {
+        const char* etiqueta;
+        TipoAtacable tipo;
+        bool enPadres;
+        bool hiere;
+        bool respetaCaidos;  // a downed player is not hit
+    };
+    // The target the first rule of the collider's tag names, or null; null too for one of the owner's side
+    // (no side check without an owner) and, where the rule says so, for a downed one.
+    template <std::size_t N>
+    static IAtacable* ObjetivoPorEtiqueta(const std::array<ReglaPorEtiqueta, N>& reglas,
+                                          const engine::GameObject& objeto, const ITeamMember* dueño,
+                                          const ReglaPorEtiqueta** regla) {
+        for (const ReglaPorEtiqueta& r : reglas) {
+            if (!objeto.compareTag(r.etiqueta)) continue;
+            IAtacable* a =
+                r.enPadres ? AtacablesEnPadres(objeto).de(r.tipo) : AtacableEnObjeto(objeto, r.tipo);
+            if (!a || (r.hiere && dueño && dueño->GetTeamClass() == a->GetTeamClass()) ||
+                (r.respetaCaidos && !a->EstaVivo()))
+                return nullptr;
+            *regla = &r;
+            return a;
+        }
+        return nullptr;
+    }
 
     // Instantiates the bullet at origen facing the flight, makes the bullets' layer ignore itself, sets
     // its body's velocity to direccion x velocidad and destroys it after `vida` seconds.

@@ -30,6 +30,13 @@ void Health::TakeDamage(float amount) {
     if (currentHealth <= 0) ManejarMuerte();
 }
 
+bool Health::RecibirAtaque(int daño, const FuenteDeDaño& fuente) {
+    (void)fuente;
+    const bool vivo = EstaVivo();
+    TakeDamage(static_cast<float>(daño));
+    return vivo && !EstaVivo();
+}
+
 void Health::ManejarMuerte() {
     if (tipoDeEntidad == EntityType::Jugador) {
         if (engine::Component* movement = movimientoJugador.get()) movement->setEnabled(false);

@@ -5,10 +5,10 @@
 #include <cmath>
 
 #include "combat/Scr_Abilities.h"
-#include "combat/Scr_Bullet.h"
 #include "combat/Scr_CameraThirdPerson.h"
 #include "combat/Scr_PlayerMovement.h"
 #include "combat/Scr_PlayerUI.h"
+#include "data/IProyectil.h"
 #include "engine/anim/animator.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/engine.h"
@@ -287,19 +287,19 @@ void Scr_PlayerStats::onCollisionEnter(const engine::Collision& collision) {
 
 void Scr_PlayerStats::onTriggerEnter(engine::Collider& other) { handleBulletContact(other.gameObject()); }
 
-// The other object when tagged "Bullet", else the bullet above it.
 void Scr_PlayerStats::handleBulletContact(engine::GameObject& other) {
-    engine::GameObject* bulletObject = &other;
-    if (!other.compareTag("Bullet")) {
-        Scr_Bullet* owner = other.getComponentInParent<Scr_Bullet>();
-        if (!owner) return;
-        bulletObject = &owner->gameObject();
-    }
-    if (Scr_Bullet* bullet = bulletObject->getComponent<Scr_Bullet>()) RecibirImpactoDeBala(*bullet);
+    if (IProyectil* bullet = IProyectil::DeContacto(other)) RecibirImpactoDeBala(*bullet);
 }
 
-void Scr_PlayerStats::RecibirImpactoDeBala(Scr_Bullet& bala) {
+void Scr_PlayerStats::RecibirImpactoDeBala(IProyectil& bala) {
     // The claim keeps a bullet that both touches and is swept into the character from hitting twice.
-    if (bala.ownerClass != playerClass && bala.ReclamarDañoBase()) HealthPlayer(negated(bala.damage));
-    engine::destroy(bala.gameObject());
+    if (bala.LadoDelDueño() != playerClass && bala.ReclamarDañoBase()) HealthPlayer(negated(bala.DañoBase()));
+    bala.Consumir();
+}
+
+bool Scr_PlayerStats::RecibirAtaque(int daño, const FuenteDeDaño& fuente) {
+    (void)fuente;
+    const bool enPie = !isDown_;
+    HealthPlayer(negated(daño));
+    return enPie && isDown_;
 }

@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "data/IAtacable.h"
 #include "data/ITeamMember.h"
 #include "data/Scrb_PlayerStats.h"
 #include "engine/audio/audio_clip.h"
@@ -20,12 +21,11 @@ class AudioSource;
 }  // namespace engine
 
 class Scr_Abilities;
-class Scr_Bullet;
 class Scr_PlayerMovement;
 class Scr_PlayerUI;
 class Scr_WaveManager;
 
-class Scr_PlayerStats : public engine::Component, public ITeamMember {
+class Scr_PlayerStats : public engine::Component, public ITeamMember, public IAtacable {
 public:
     HUERTO_COMPONENT(Scr_PlayerStats)
 
@@ -87,10 +87,10 @@ public:
     void HealthPlayer(int amount);
     void Revivir();
     void OnKill();
-    void Freeze(float duration);
-    void Ralentizar(float factor, float duracion);
+    void Freeze(float duration) override;
+    void Ralentizar(float factor, float duracion) override;
     // Refused for an interval of 0 or less.
-    void AplicarQuemadura(int dañoPorTick, float intervalo, float duracion);
+    void AplicarQuemadura(int dañoPorTick, float intervalo, float duracion) override;
     // This player's bullet hit an enemy: the streak sound climbs in pitch.
     void PlayEnemyHitSound();
     void ResetHitStreak();
@@ -100,7 +100,14 @@ public:
     NPC_Class GetTeamClass() const override { return playerClass; }
     // A bullet reached the character, by a contact or found by the bullet's own sweep: enemy base damage
     // once per bullet; the bullet is removed in any case, the player's own side's too.
-    void RecibirImpactoDeBala(Scr_Bullet& bala);
+    void RecibirImpactoDeBala(IProyectil& bala) override;
+
+    // As a combat target: alive until down; an attack is a HealthPlayer of the negated amount, and it
+    // "kills" when it downs the player.
+    TipoAtacable TipoDeAtacable() const override { return TipoAtacable::Jugador; }
+    engine::Transform* ObtenerTransform() override { return &transform(); }
+    bool EstaVivo() const override { return !isDown_; }
+    bool RecibirAtaque(int daño, const FuenteDeDaño& fuente) override;
 
     void start() override;
     void update() override;

@@ -45,6 +45,16 @@ void Scr_Decorations::DestruirPorExplosion() {
     Romper();
 }
 
+bool Scr_Decorations::RecibirAtaque(int daño, const FuenteDeDaño& fuente) {
+    (void)daño;
+    if (destruida) return false;
+    if (fuente.origen == OrigenDeDaño::Explosion)
+        DestruirPorExplosion();
+    else
+        RecibirGolpe(1);
+    return destruida;
+}
+
 void Scr_Decorations::Romper() {
     destruida = true;
     if (engine::GameObject* efecto = efectoDestruccion.get()) {
