@@ -82,6 +82,16 @@ int writeAll(int fd, std::string_view bytes) {
     return 0;
 }
 
+int syncFile(int fd) {
+    if (int e = FileFaults::check(FileStep::Sync)) return e;
+    return ::fsync(fd) == 0 ? 0 : errno;
+}
+
+int renameOver(const std::filesystem::path& from, const std::filesystem::path& to) {
+    if (int e = FileFaults::check(FileStep::Rename)) return e;
+    return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+}
+
 // The replaced file's mode, and its owner where we may set it (a root-run game editing a user's file).
 int copyModeAndOwner(int fd, const struct stat& old) {
     if (::fchmod(fd, old.st_mode & 07777) != 0) return errno;
@@ -143,21 +153,17 @@ bool writeFileAtomic(const std::filesystem::path& path, std::string_view bytes) 
     if (fd < 0) return fail(path, "create temporary file", err);
 
     const char* step = nullptr;
-    if (replacing && (err = copyModeAndOwner(fd, old)) != 0) {
+    if (replacing && (err = copyModeAndOwner(fd, old)) != 0)
         step = "set mode";
-    } else if ((err = writeAll(fd, bytes)) != 0) {
+    else if ((err = writeAll(fd, bytes)) != 0)
         step = "write";
-    } else if ((err = FileFaults::check(FileStep::Sync)) != 0 || (::fsync(fd) != 0 && (err = errno))) {
+    else if ((err = syncFile(fd)) != 0)
         step = "sync";
-    }
     if (::close(fd) != 0 && !step) {
         step = "close";
         err = errno;
     }
-    if (!step && ((err = FileFaults::check(FileStep::Rename)) != 0 ||
-                  (::rename(tmp.c_str(), target.c_str()) != 0 && (err = errno)))) {
-        step = "rename";
-    }
+    if (!step && (err = renameOver(tmp, target)) != 0) step = "rename";
     if (step) {
         ::unlink(tmp.c_str());
         return fail(path, step, err);
@@ -170,7 +176,7 @@ int writeNewFile(const std::filesystem::path& path, std::string_view bytes) {
     int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd < 0) return errno;
     int err = writeAll(fd, bytes);
-    if (!err && ::fsync(fd) != 0) err = errno;
+    if (!err) err = syncFile(fd);
     if (::close(fd) != 0 && !err) err = errno;
     if (err) ::unlink(path.c_str());
     return err;
