@@ -38,8 +38,9 @@ TEST(QuitSignalsDeathTest, ASleepEndsWhenASignalArrivesDuringIt) {
     EXPECT_EXIT(
         {
             QuitSignals::install();
-            ::alarm(1);  // default SIGALRM would kill; use a quit signal from a timer instead
+            // A timer sends the quit signal while the sleep is under way.
             ::signal(SIGALRM, [](int) { ::raise(SIGHUP); });
+            ::alarm(1);
             const auto start = std::chrono::steady_clock::now();
             QuitSignals::sleepUntil(start + std::chrono::hours(1));
             const bool early = std::chrono::steady_clock::now() - start < std::chrono::seconds(30);
