@@ -24,8 +24,10 @@ constexpr std::size_t kTempRandomDigits = 12;
 // Enough tries that only a folder full of our own names can exhaust them.
 constexpr int kTempAttempts = 64;
 
-bool fail(const std::filesystem::path& path, const char* what, int err) {
-    Log::warning("cannot write " + path.string() + ": " + what + ": " + std::strerror(err));
+bool fail(const std::filesystem::path& path, const char* what, int err, std::string* reason) {
+    const std::string why = std::string(what) + ": " + std::strerror(err);
+    Log::warning("cannot write " + path.string() + ": " + why);
+    if (reason) *reason = why;
     return false;
 }
 
@@ -131,12 +133,12 @@ std::filesystem::path resolveLinks(const std::filesystem::path& path) {
     return p;
 }
 
-bool writeFileAtomic(const std::filesystem::path& path, std::string_view bytes) {
-    if (path.empty() || !path.has_filename()) return fail(path, "not a file path", EINVAL);
+bool writeFileAtomic(const std::filesystem::path& path, std::string_view bytes, std::string* reason) {
+    if (path.empty() || !path.has_filename()) return fail(path, "not a file path", EINVAL, reason);
     const std::filesystem::path target = resolveLinks(path);
     std::error_code ec;
     if (std::filesystem::is_symlink(std::filesystem::symlink_status(target, ec)))
-        return fail(path, "follow link", ELOOP);
+        return fail(path, "follow link", ELOOP, reason);
     struct stat old {};
     const bool replacing = ::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode);
 
@@ -150,7 +152,7 @@ bool writeFileAtomic(const std::filesystem::path& path, std::string_view bytes) 
         fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
         err = fd < 0 ? errno : 0;
     }
-    if (fd < 0) return fail(path, "create temporary file", err);
+    if (fd < 0) return fail(path, "create temporary file", err, reason);
 
     const char* step = nullptr;
     if (replacing && (err = copyModeAndOwner(fd, old)) != 0)
@@ -166,7 +168,7 @@ bool writeFileAtomic(const std::filesystem::path& path, std::string_view bytes) 
     if (!step && (err = renameOver(tmp, target)) != 0) step = "rename";
     if (step) {
         ::unlink(tmp.c_str());
-        return fail(path, step, err);
+        return fail(path, step, err, reason);
     }
     syncFolder(target.parent_path());
     return true;

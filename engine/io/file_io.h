@@ -15,8 +15,10 @@ namespace engine {
 // through (its target is replaced, the link stays), and an existing file keeps its mode and owner. The
 // temporary file has a random name, so a stale one left by a killed run cannot block the save. The folder
 // must exist. On failure the temporary file is removed, the old file is untouched, a warning naming the
-// file and the reason is logged, and false is returned (callers need not log again).
-bool writeFileAtomic(const std::filesystem::path& path, std::string_view bytes);
+// file and the reason is logged, and false is returned (callers need not log again). The reason
+// ("rename: No space left on device") also goes to a caller that asks, for a log line of its own.
+bool writeFileAtomic(const std::filesystem::path& path, std::string_view bytes,
+                     std::string* reason = nullptr);
 
 struct FileRead {
     enum class Status { Ok, Missing, Failed };

@@ -23,6 +23,7 @@ ProfileFile::ProfileFile(std::filesystem::path path, std::string owner)
 
 std::optional<std::string> ProfileFile::read() {
     FileRead r = readWholeFile(path_, kMaxProfileBytes);
+    lastError_ = r.error;
     if (r.status == FileRead::Status::Missing) return std::nullopt;
     if (r.status == FileRead::Status::Failed) {
         unreadableError_ = r.error;
@@ -48,8 +49,9 @@ std::optional<std::filesystem::path> ProfileFile::keepAside(std::string_view rea
         if (err == 0) return aside;
         if (err != EEXIST) break;
     }
+    lastError_ = std::string("keep a copy: ") + std::strerror(err ? err : EEXIST);
     Log::warning(owner_ + ": " + path_.string() + " " + std::string(reason) + " and no copy can be kept (" +
-                 std::strerror(err ? err : EEXIST) + ")");
+                 lastError_ + ")");
     return std::nullopt;
 }
 
@@ -71,10 +73,12 @@ void ProfileFile::keepCopyBeforeSave(std::string_view reason) {
 
 bool ProfileFile::save(std::string_view bytes) {
     if (saveRefused()) {
+        lastError_ = unreadableError_;
         Log::warning(owner_ + ": not saving over " + path_.string() + ": " + unreadableError_);
         return false;
     }
     if (path_.has_parent_path() && !makeFolder(path_.parent_path())) {
+        lastError_ = "cannot create its folder";
         Log::warning(owner_ + ": cannot create the folder of " + path_.string());
         return false;
     }
@@ -85,7 +89,8 @@ bool ProfileFile::save(std::string_view bytes) {
                      " before replacing it (" + pendingCopyReason_ + ")");
     }
     pendingCopyReason_.clear();
-    if (!writeFileAtomic(path_, bytes)) return false;
+    if (!writeFileAtomic(path_, bytes, &lastError_)) return false;
+    lastError_.clear();
     asRead_.clear();
     return true;
 }

@@ -34,6 +34,9 @@ public:
     bool save(std::string_view bytes);
 
     bool saveRefused() const { return !unreadableError_.empty(); }
+    // Why the last read or save failed ("Permission denied", "write: No space left on device"), for a
+    // loader's own log line; empty after a success.
+    const std::string& lastError() const { return lastError_; }
     const std::filesystem::path& path() const { return path_; }
 
 private:
@@ -45,6 +48,7 @@ private:
     std::string asRead_;
     std::string unreadableError_;
     std::string pendingCopyReason_;
+    std::string lastError_;
 };
 
 }  // namespace engine

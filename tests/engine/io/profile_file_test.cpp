@@ -10,6 +10,7 @@
 #include "engine/core/log.h"
 #include "engine/io/file_faults.h"
 #include "engine/io/file_io.h"
+#include "save_faults.h"
 #include "temp_folder.h"
 
 namespace engine {
@@ -35,7 +36,9 @@ TEST_F(ProfileFileTest, AnUnreadableFileIsLeftAloneAndNeverSavedOver) {
         EXPECT_EQ(file.read(), std::nullopt);
     }
     EXPECT_TRUE(file.saveRefused());
+    EXPECT_EQ(file.lastError(), std::strerror(EACCES));
     EXPECT_FALSE(file.save(R"({"value":0})"));
+    EXPECT_EQ(file.lastError(), std::strerror(EACCES));
     EXPECT_EQ(readFile(path), R"({"value":7})");
     EXPECT_THAT(dir.list(), ElementsAre("coins.dat"));
     EXPECT_EQ(log.count(LogLevel::Warning), 2);
@@ -53,6 +56,15 @@ TEST_F(ProfileFileTest, AMissingFileIsANewProfile) {
     EXPECT_TRUE(file.save("{}"));
     EXPECT_EQ(readFile(dir / "sub" / "coins.dat"), "{}");
     EXPECT_EQ(log.count(LogLevel::Warning), 0);
+}
+
+TEST_F(ProfileFileTest, AFailedSaveKeepsThePreviousFileAndSaysWhy) {
+    ProfileFile file(path, "[Wallet]");
+    ASSERT_TRUE(file.save("previous"));
+    testing_io::expectFailedSavesKeepFile(path, [&] { return file.save("next"); });
+    EXPECT_EQ(file.lastError(), std::string("rename: ") + std::strerror(EXDEV));  // the last step failed
+    ASSERT_TRUE(file.save("next"));
+    EXPECT_EQ(file.lastError(), "");
 }
 
 TEST_F(ProfileFileTest, ACopyIsKeptOnceBeforeTheFirstSaveAndEarlierCopiesStay) {
