@@ -23,7 +23,8 @@ Scr_PlayerCoins* Scr_PlayerCoins::Instance() { return instance_.get(); }
 
 std::int32_t Scr_PlayerCoins::ComputeChecksum(std::int32_t obfuscatedValue) {
     // Two's-complement product on the bit patterns: the high bits drop, never an overflow.
-    const auto producto = static_cast<std::uint32_t>(obfuscatedValue) * static_cast<std::uint32_t>(ChecksumMultiplier);
+    const auto producto =
+        static_cast<std::uint32_t>(obfuscatedValue) * static_cast<std::uint32_t>(ChecksumMultiplier);
     return static_cast<std::int32_t>(producto) ^ ObfuscationKey;
 }
 
@@ -31,8 +32,8 @@ Scr_PlayerCoins::Contenido Scr_PlayerCoins::Leer(std::string_view texto, engine:
     const nlohmann::ordered_json raiz = nlohmann::ordered_json::parse(texto, nullptr, false);
     if (raiz.is_discarded()) return {Lectura::NoEsJson, 0};
     // asInt refuses fractions, values outside 32 bits, strings and booleans.
-    const std::optional<int> valor = raiz.is_object() && raiz.contains("value") ? engine::asInt(raiz["value"])
-                                                                                : std::nullopt;
+    const std::optional<int> valor =
+        raiz.is_object() && raiz.contains("value") ? engine::asInt(raiz["value"]) : std::nullopt;
     const std::optional<int> checksum =
         raiz.is_object() && raiz.contains("checksum") ? engine::asInt(raiz["checksum"]) : std::nullopt;
     if (!valor || !checksum || *checksum != ComputeChecksum(*valor)) return {Lectura::Dañado, 0};

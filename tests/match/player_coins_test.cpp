@@ -11,9 +11,9 @@
 #include "data/PagoDeMonedas.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
+#include "engine/core/static_reset.h"
 #include "engine/io/file_faults.h"
 #include "engine/io/file_io.h"
-#include "engine/core/static_reset.h"
 #include "engine/io/save_faults.h"
 #include "match/Scr_PlayerCoins.h"
 #include "support/engine_fixture.h"
@@ -25,7 +25,8 @@ using W = Scr_PlayerCoins;
 // The record as the wallet's rule gives it, computed here on its own.
 std::string registro(std::int32_t total) {
     const std::int32_t value = total ^ W::ObfuscationKey;
-    const auto producto = static_cast<std::uint32_t>(value) * static_cast<std::uint32_t>(W::ChecksumMultiplier);
+    const auto producto =
+        static_cast<std::uint32_t>(value) * static_cast<std::uint32_t>(W::ChecksumMultiplier);
     const std::int32_t checksum = static_cast<std::int32_t>(producto) ^ W::ObfuscationKey;
     return "{\"value\":" + std::to_string(value) + ",\"checksum\":" + std::to_string(checksum) + "}";
 }
@@ -139,11 +140,11 @@ TEST_F(PlayerCoinsTest, ADamagedRecordLoadsAsZeroAndIsReplacedAtOnce) {
         std::string bytes;
     };
     const Case cases[] = {
-        {"value edited by hand", "{\"value\":" + std::to_string((77 ^ W::ObfuscationKey) + 1) + ",\"checksum\":" +
-                                     std::to_string(chk(77 ^ W::ObfuscationKey)) + "}"},
+        {"value edited by hand", "{\"value\":" + std::to_string((77 ^ W::ObfuscationKey) + 1) +
+                                     ",\"checksum\":" + std::to_string(chk(77 ^ W::ObfuscationKey)) + "}"},
         {"checksum edited", "{\"value\":" + v77 + ",\"checksum\":12}"},
-        {"decodes to a negative total",
-         "{\"value\":" + std::to_string(menosCinco) + ",\"checksum\":" + std::to_string(chk(menosCinco)) + "}"},
+        {"decodes to a negative total", "{\"value\":" + std::to_string(menosCinco) +
+                                            ",\"checksum\":" + std::to_string(chk(menosCinco)) + "}"},
         {"value beyond 32 bits", "{\"value\":4294967296,\"checksum\":0}"},
         {"value not whole", "{\"value\":1.5,\"checksum\":0}"},
         {"value as text", "{\"value\":\"" + v77 + "\",\"checksum\":0}"},
@@ -154,7 +155,8 @@ TEST_F(PlayerCoinsTest, ADamagedRecordLoadsAsZeroAndIsReplacedAtOnce) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         engine::StaticReset::resetAll();
-        for (const auto& e : std::filesystem::directory_iterator(dataDir())) std::filesystem::remove(e.path());
+        for (const auto& e : std::filesystem::directory_iterator(dataDir()))
+            std::filesystem::remove(e.path());
         escribir(c.bytes);
         carteraCon(500);
         EXPECT_EQ(W::CoinsActual(), 0);
@@ -164,10 +166,12 @@ TEST_F(PlayerCoinsTest, ADamagedRecordLoadsAsZeroAndIsReplacedAtOnce) {
 }
 
 TEST_F(PlayerCoinsTest, TextThatIsNotJsonStaysOnDiskUntilTheNextChange) {
-    for (const std::string& bytes : {std::string(), std::string("{\"value\":"), std::string("\xff\xfe garbage")}) {
+    for (const std::string& bytes :
+         {std::string(), std::string("{\"value\":"), std::string("\xff\xfe garbage")}) {
         SCOPED_TRACE(bytes);
         engine::StaticReset::resetAll();
-        for (const auto& e : std::filesystem::directory_iterator(dataDir())) std::filesystem::remove(e.path());
+        for (const auto& e : std::filesystem::directory_iterator(dataDir()))
+            std::filesystem::remove(e.path());
         escribir(bytes);
         carteraCon(500);
         EXPECT_EQ(W::CoinsActual(), 0);
@@ -248,7 +252,8 @@ TEST_F(PlayerCoinsTest, EverySeedOfTheCorpusLoadsByItsBranch) {
         const std::string name = entry.path().filename().string();
         SCOPED_TRACE(name);
         engine::StaticReset::resetAll();
-        for (const auto& e : std::filesystem::directory_iterator(dataDir())) std::filesystem::remove(e.path());
+        for (const auto& e : std::filesystem::directory_iterator(dataDir()))
+            std::filesystem::remove(e.path());
         const std::optional<std::string> bytes = engine::readFile(entry.path());
         ASSERT_TRUE(bytes);
         escribir(*bytes);
