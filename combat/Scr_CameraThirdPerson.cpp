@@ -81,6 +81,7 @@ void Scr_CameraThirdPerson::cameraStep() {
     const float dt = engine::Time::deltaTime();
 
     estaApuntando_ = GameInput::AimHeld();
+    if (Scr_PlayerMovement* movement = playerMovement.get()) movement->estaApuntando = estaApuntando_;
     const float k = sensibilidadMouse * (estaApuntando_ ? reduccionZoom : 1.0f);
 
     // The first frame after the cursor locks ignores look input, so the lock itself does not turn the view.

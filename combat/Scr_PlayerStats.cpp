@@ -4,21 +4,21 @@
 #include <climits>
 #include <cmath>
 
-#include "combat/Scr_Abilities.h"
 #include "combat/Scr_CameraThirdPerson.h"
 #include "combat/Scr_PlayerMovement.h"
-#include "combat/Scr_PlayerUI.h"
 #include "data/IProyectil.h"
 #include "engine/anim/animator.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/engine.h"
 #include "engine/core/random.h"
+#include "engine/core/static_reset.h"
 #include "engine/core/time.h"
 #include "engine/math/math_util.h"
 #include "engine/physics/collider.h"
-#include "match/Scr_WaveManager.h"
 
 namespace {
+
+const bool resetRegistered = engine::StaticReset::add([] { Scr_PlayerStats::OnAlgunJugadorDañado.clear(); });
 
 int saturate(long long v) { return static_cast<int>(std::clamp<long long>(v, INT_MIN, INT_MAX)); }
 
@@ -46,9 +46,8 @@ void Scr_PlayerStats::start() {
     healthSmooth = static_cast<float>(healthPlayer);
     regenTimer = regenDelay;
     playerController = getComponent<Scr_PlayerMovement>();
-    playerUI = Scr_PlayerUI::Instance();
+    if (Scr_PlayerMovement* movement = playerController.get()) movement->playerStats = this;
     animator = getComponentInChildren<engine::Animator>();
-    abilities = getComponent<Scr_Abilities>();
     pushMovementValues();
 }
 
@@ -65,6 +64,7 @@ void Scr_PlayerStats::pushMovementValues() {
     movement->gravity = playerStatsData->gravity;
     movement->jumpHeight = playerStatsData->jumpHeight;
     movement->speed = playerStatsData->speed * slowMultiplier;
+    if (movement->playerStatsData != playerStatsData) movement->playerStatsData = playerStatsData;
 }
 
 void Scr_PlayerStats::HealthPlayer(int amount) {
@@ -75,10 +75,8 @@ void Scr_PlayerStats::HealthPlayer(int amount) {
         if (engine::Animator* anim = animator.get()) anim->setTrigger("RecibirDano");
         if (auto* camera = getComponent<Scr_CameraThirdPerson>()) camera->TriggerHitShake();
         playRandom(audioSource.get(), hitSounds, hitVolume);
-        // A character spawned at run time has no editor link to the manager: the scene's one hears it then.
-        Scr_WaveManager* manager = waveManager ? waveManager.get() : Scr_WaveManager::Instance();
-        if (manager) manager->NotificarDanioRecibido(-static_cast<float>(amount));
-        if (Scr_Abilities* slots = abilities.get()) slots->CancelarDronAjoPorDaño();
+        OnAlgunJugadorDañado.raise(*this, -static_cast<float>(amount));
+        OnDañoRecibido.raise(negated(amount));
     }
 
     const long long maximum = playerStatsData ? playerStatsData->maxHealthPlayer : INT_MAX;
@@ -86,7 +84,7 @@ void Scr_PlayerStats::HealthPlayer(int amount) {
     healthSmooth = static_cast<float>(healthPlayer);
     regenTimer = regenDelay;
     isRegenPlaying = false;
-    if (Scr_PlayerUI* hud = playerUI.get()) hud->UpdateHeartUI();
+    OnHealthChanged.raise();
 
     if (healthPlayer == 0) {
         isDown_ = true;
@@ -116,7 +114,7 @@ void Scr_PlayerStats::handleRegeneration() {
     const int whole = floorToInt(healthSmooth);
     if (whole != healthPlayer) {
         healthPlayer = whole;
-        if (Scr_PlayerUI* hud = playerUI.get()) hud->UpdateHeartUI();
+        OnHealthChanged.raise();
     }
 }
 
@@ -193,7 +191,7 @@ void Scr_PlayerStats::Revivir() {
     // A freeze still running gives the movement back when it ends.
     if (Scr_PlayerMovement* movement = playerController.get(); movement && !isFrozen)
         movement->setEnabled(true);
-    if (Scr_PlayerUI* hud = playerUI.get()) hud->UpdateHeartUI();
+    OnHealthChanged.raise();
     if (engine::Animator* anim = animator.get()) {
         anim->setBool("EnKO", false);
         anim->setTrigger("Revivir");
@@ -202,10 +200,7 @@ void Scr_PlayerStats::Revivir() {
 
 void Scr_PlayerStats::OnKill() {
     killCount++;
-    if (Scr_PlayerUI* hud = playerUI.get()) {
-        hud->UpdateKillsUI();
-        hud->SpawnKillIconUI();
-    }
+    OnKillCounted.raise();
     playRandom(audioSource.get(), killSounds, 1.0f);
 }
 

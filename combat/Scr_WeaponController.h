@@ -25,6 +25,7 @@ class Collider;
 struct RaycastHit;
 }  // namespace engine
 
+class Scr_Bullet;
 class Scr_CameraThirdPerson;
 class Scr_PlayerStats;
 
@@ -142,6 +143,9 @@ public:
     void ActualizarLaserVisual(const glm::vec3& origin, const glm::vec3& end);
     void ForzarFinDeUso();
     void RegistrarDañoCempasuchil(int idx, int daño);
+    // Marks a bullet as fired by profile idx of this weapon and installs the report through which its
+    // marigold hits reach RegistrarDañoCempasuchil (only while this weapon lives).
+    void InstalarReporteDeImpacto(Scr_Bullet& bala, int idx);
     void SpawnBalaEspectro(const PerfilDisparo& perfil, const glm::vec3& origin, const glm::vec3& direction,
                            const Colliders& colliders, bool esDisparoIA);
 
