@@ -7,5 +7,5 @@ public:
     EstadoDeMacetas() = delete;
 
     // True while some pot's panel is open and for one frame after it closes.
-    static inline bool panelIsOpen = false;
+    static bool panelIsOpen;
 };

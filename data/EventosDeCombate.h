@@ -8,7 +8,7 @@ public:
     EventosDeCombate() = delete;
 
     // A hit worth a floating damage number, whoever dealt it.
-    static inline engine::Event<int> OnDañoInfligido;
+    static engine::Event<int> OnDañoInfligido;
     // An NPC died: the wave's kill record.
-    static inline engine::Event<> OnNpcMuerto;
+    static engine::Event<> OnNpcMuerto;
 };
