@@ -9,8 +9,7 @@
 #include "engine/anim/animator.h"
 #include "engine/core/engine.h"
 #include "engine/nav/nav_mesh_agent.h"
-#include "engine/physics/collider.h"
-#include "engine/physics/collision.h"
+#include "engine/physics/physics.h"
 
 void Scr_NpcBrain::awake() {
     agent = getComponent<engine::NavMeshAgent>();

@@ -4,7 +4,7 @@
 
 #include "engine/anim/animator.h"
 #include "engine/core/engine.h"
-#include "engine/physics/collider.h"
+#include "engine/physics/physics.h"
 
 namespace {
 constexpr float kRetiradaTrasMuerte = 1.76f;

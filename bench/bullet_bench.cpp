@@ -12,7 +12,7 @@
 #include "engine/core/random.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/layers.h"
-#include "engine/physics/physics_world.h"
+#include "engine/physics/physics.h"
 #include "engine/physics/rigid_body.h"
 
 namespace {
@@ -33,7 +33,7 @@ struct Escena {
     }
 
     void construir() {
-        engine::PhysicsWorld::get().gravity = glm::vec3(0.0f);
+        engine::Physics::setGravity(glm::vec3(0.0f));
         for (int i = 0; i < kColliders; ++i) {
             engine::GameObject& o = engine::GameObject::create("Obstaculo");
             o.layer = engine::LayerMask::kNpc;

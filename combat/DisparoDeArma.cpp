@@ -7,9 +7,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/random.h"
 #include "engine/math/rotation.h"
-#include "engine/physics/collider.h"
-#include "engine/physics/physics_world.h"
-#include "engine/physics/rigid_body.h"
+#include "engine/physics/physics.h"
 #include "engine/render/camera.h"
 
 namespace {
@@ -27,12 +25,14 @@ glm::vec3 DisparoDeArma::DireccionHacia(const glm::vec3& origen, const glm::vec3
 }
 
 glm::vec3 DisparoDeArma::PuntoDeMiraCentral(const engine::Camera& camara, float distanciaRayo,
-                                            float distanciaSinImpacto) {
+                                            float distanciaSinImpacto, const engine::Transform* portador) {
     const glm::vec2 centro(static_cast<float>(camara.pixelWidth()) / 2.0f,
                            static_cast<float>(camara.pixelHeight()) / 2.0f);
     const engine::Ray rayo = camara.screenPointToRay(centro);
     engine::RaycastHit hit;
-    if (engine::PhysicsWorld::get().raycast(rayo.origin, rayo.direction, &hit, distanciaRayo))
+    if (engine::Physics::raycast(rayo.origin, rayo.direction, hit, distanciaRayo,
+                                 engine::Physics::kDefaultRaycastLayers, engine::Physics::QTI::UseGlobal,
+                                 engine::SkipSelfAndParents{portador}))
         return hit.point;
     return rayo.getPoint(distanciaSinImpacto);
 }
@@ -50,7 +50,7 @@ ITeamMember* DisparoDeArma::EquipoEnPadres(const engine::GameObject& objeto) {
 engine::GameObject& DisparoDeArma::LanzarBala(const engine::GameObject& plantilla, const glm::vec3& origen,
                                               const glm::vec3& direccion, float velocidad, float vida) {
     engine::GameObject& bala = engine::instantiate(plantilla, origen, RotacionDeBala(direccion));
-    engine::PhysicsWorld::get().ignoreLayerCollision(bala.layer, bala.layer, true);
+    engine::Physics::ignoreLayerCollision(bala.layer, bala.layer, true);
     if (engine::RigidBody* rb = bala.getComponent<engine::RigidBody>()) rb->velocity = direccion * velocidad;
     engine::destroy(bala, vida);
     return bala;

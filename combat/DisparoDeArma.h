@@ -35,9 +35,10 @@ public:
     // Unit vector from origen to punto; zero when they are 1e-5 or less apart.
     static glm::vec3 DireccionHacia(const glm::vec3& origen, const glm::vec3& punto);
     // The first hit of the ray through the centre of the camera's view within distanciaRayo (default ray
-    // layers), else the ray's point at distanciaSinImpacto.
+    // layers, the wielder's own body skipped), else the ray's point at distanciaSinImpacto.
     static glm::vec3 PuntoDeMiraCentral(const engine::Camera& camara, float distanciaRayo,
-                                        float distanciaSinImpacto);
+                                        float distanciaSinImpacto,
+                                        const engine::Transform* portador = nullptr);
     // The colliders on the object and its parents: a shooter never hits itself.
     static std::vector<engine::Ref<engine::Collider>> CollidersPropios(const engine::GameObject& objeto);
     // The side of the first team member among the object's parents, or null.

@@ -107,7 +107,12 @@ bool Activo(engine::Transform* t) { return t && t->gameObject().activeInHierarch
 
 void Scr_Bullet::awake() { rb = getComponent<engine::RigidBody>(); }
 
-void Scr_Bullet::start() { posicionAnterior = transform().position(); }
+void Scr_Bullet::start() {
+    posicionAnterior = transform().position();
+    // The shooter's own body neither stops nor touches the bullet's body on its way out.
+    if (engine::Collider* propio = getComponent<engine::Collider>())
+        engine::Physics::ignoreCollisions(*propio, collidersAIgnorar);
+}
 
 bool Scr_Bullet::PuedeGolpear() const {
     return !esClonRebote || engine::Time::time() >= tiempoActivacionColision;
@@ -149,18 +154,22 @@ void Scr_Bullet::update() {
 // ---- detection --------------------------------------------------------------------------------------
 
 void Scr_Bullet::DetectarYProcesarImpacto(const glm::vec3& direccion, float distancia) {
-    engine::PhysicsWorld& mundo = engine::PhysicsWorld::get();
-    const int n =
-        mundo.sphereCastNonAlloc(posicionAnterior, kRadioBarrido, direccion, sphereCastBuffer, distancia,
-                                 capasDeteccion, engine::QueryTriggerInteraction::Ignore);
+    // What ProcesarHits passes over is filtered out of the cast too, so the buffer holds only candidates.
+    auto candidato = [this](const engine::Collider& c) {
+        return &c.gameObject() != &gameObject() && !EsColliderIgnorado(c) &&
+               !c.gameObject().getComponent<Scr_Bullet>();
+    };
+    const int n = engine::Physics::sphereCastNonAlloc(posicionAnterior, kRadioBarrido, direccion,
+                                                      sphereCastBuffer, distancia, capasDeteccion,
+                                                      engine::QueryTriggerInteraction::Ignore, candidato);
     if (n <= 0) return;
     if (n < kTamañoBuffer) {
         ProcesarHits(std::span<engine::RaycastHit>(sphereCastBuffer.data(), std::size_t(n)));
         return;
     }
     std::vector<engine::RaycastHit> todos =
-        mundo.sphereCastAll(posicionAnterior, kRadioBarrido, direccion, distancia, capasDeteccion,
-                            engine::QueryTriggerInteraction::Ignore);
+        engine::Physics::sphereCastAll(posicionAnterior, kRadioBarrido, direccion, distancia, capasDeteccion,
+                                       engine::QueryTriggerInteraction::Ignore, candidato);
     ProcesarHits(todos);
 }
 

@@ -22,8 +22,7 @@
 #include "engine/core/handle.h"
 #include "engine/core/ref.h"
 #include "engine/core/transform.h"
-#include "engine/physics/collision.h"
-#include "engine/physics/layers.h"
+#include "engine/physics/physics.h"
 
 namespace engine {
 class Collider;

@@ -5,13 +5,16 @@
 #include "data/IAtacable.h"
 #include "engine/core/engine.h"
 #include "engine/math/rotation.h"
-#include "engine/physics/collider.h"
-#include "engine/physics/collision.h"
-#include "engine/physics/rigid_body.h"
+#include "engine/physics/physics.h"
 
 void Scr_BulletRaibotDeGato::awake() {
     rb = getComponent<engine::RigidBody>();
     col = getComponent<engine::Collider>();
+}
+
+void Scr_BulletRaibotDeGato::start() {
+    // The wielder's own body neither stops nor touches the spike on its way out.
+    if (engine::Collider* propio = col.get()) engine::Physics::ignoreCollisions(*propio, collidersAIgnorar);
 }
 
 void Scr_BulletRaibotDeGato::onCollisionEnter(const engine::Collision& collision) {

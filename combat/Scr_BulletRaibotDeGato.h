@@ -33,6 +33,7 @@ public:
     engine::Ref<engine::Collider> col;
 
     void awake() override;
+    void start() override;
     void onCollisionEnter(const engine::Collision& collision) override;
 
     void EmbedInSurface(const engine::Collision& collision);

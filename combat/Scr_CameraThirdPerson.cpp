@@ -15,7 +15,7 @@
 #include "engine/io/json_util.h"
 #include "engine/math/math_util.h"
 #include "engine/math/rotation.h"
-#include "engine/physics/physics_world.h"
+#include "engine/physics/physics.h"
 #include "engine/render/camera.h"
 
 using engine::CursorLockMode;
@@ -125,9 +125,9 @@ void Scr_CameraThirdPerson::cameraStep() {
     const float wanted = std::abs(offsetZActual);
     float target = wanted;
     engine::RaycastHit hit;
-    if (wanted > 0.001f &&
-        engine::PhysicsWorld::get().sphereCast(pivot, radioColision, direction, &hit, wanted, capaColision,
-                                               engine::QueryTriggerInteraction::Ignore))
+    if (wanted > 0.001f && engine::Physics::sphereCast(pivot, radioColision, direction, hit, wanted,
+                                                       capaColision, engine::QueryTriggerInteraction::Ignore,
+                                                       engine::SkipSelfAndParents{&transform()}))
         target = std::max(hit.distance, distanciaMinima);
     distanciaActualCamara = engine::lerp(distanciaActualCamara, target, suavizadoColision * dt);
 

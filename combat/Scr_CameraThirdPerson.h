@@ -11,7 +11,7 @@
 #include "engine/core/routine.h"
 #include "engine/core/transform.h"
 #include "engine/input/input.h"
-#include "engine/physics/layers.h"
+#include "engine/physics/physics.h"
 
 class Scr_PlayerMovement;
 

@@ -12,8 +12,7 @@
 #include "engine/core/random.h"
 #include "engine/core/time.h"
 #include "engine/input/input.h"
-#include "engine/physics/character_controller.h"
-#include "engine/physics/physics_world.h"
+#include "engine/physics/physics.h"
 
 namespace {
 constexpr float kLocomotionDamp = 0.15f;  // seconds for moveX / moveZ to settle
@@ -48,8 +47,7 @@ void Scr_PlayerMovement::movementStep() {
     }
 
     const engine::Transform* probe = groundCheck.get();
-    isGrounded =
-        probe && engine::PhysicsWorld::get().checkSphere(probe->position(), sphereRadius, groundMask);
+    isGrounded = probe && engine::Physics::checkSphere(probe->position(), sphereRadius, groundMask);
     if (isGrounded && velocityG.y < 0) velocityG.y = -2.0f;
 
     glm::vec2 m = GameInput::MoveInput();

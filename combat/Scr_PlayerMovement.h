@@ -9,7 +9,7 @@
 #include "engine/core/ref.h"
 #include "engine/core/transform.h"
 #include "engine/input/key_code.h"
-#include "engine/physics/layers.h"
+#include "engine/physics/physics.h"
 
 namespace engine {
 class Animator;

@@ -14,7 +14,7 @@
 #include "engine/core/static_reset.h"
 #include "engine/core/time.h"
 #include "engine/math/math_util.h"
-#include "engine/physics/collider.h"
+#include "engine/physics/physics.h"
 
 namespace {
 

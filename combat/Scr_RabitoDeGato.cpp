@@ -19,9 +19,7 @@
 #include "engine/input/input.h"
 #include "engine/math/math_util.h"
 #include "engine/math/rotation.h"
-#include "engine/physics/collider.h"
-#include "engine/physics/physics_world.h"
-#include "engine/physics/rigid_body.h"
+#include "engine/physics/physics.h"
 #include "engine/render/camera.h"
 
 namespace {
@@ -165,7 +163,9 @@ bool Scr_RabitoDeGato::PuntoDeMira(float fallbackDistance, glm::vec3& point) con
     if (!cam) return false;
     const engine::Ray ray = cam->viewportPointToRay({0.5f, 0.5f});
     engine::RaycastHit hit;
-    if (engine::PhysicsWorld::get().raycast(ray.origin, ray.direction, &hit, kAimDistance))
+    if (engine::Physics::raycast(ray.origin, ray.direction, hit, kAimDistance,
+                                 engine::Physics::kDefaultRaycastLayers, engine::Physics::QTI::UseGlobal,
+                                 engine::SkipSelfAndParents{&transform()}))
         point = hit.point;
     else
         point = ray.getPoint(fallbackDistance);
@@ -262,13 +262,12 @@ void Scr_RabitoDeGato::ExecuteMeleeHit(int damage) {
     const glm::vec3 centre = origin + dir * (meleeRange / 2);
     const glm::quat rot = engine::lookRotation(dir);
 
-    engine::PhysicsWorld& world = engine::PhysicsWorld::get();
     std::array<engine::Collider*, 32> buffer{};
     std::vector<engine::Collider*> overflow;
     std::span<engine::Collider*> hits(buffer.data(), 0);
-    const int n = world.overlapBoxNonAlloc(centre, meleeBoxSize * 0.5f, buffer, rot);
+    const int n = engine::Physics::overlapBoxNonAlloc(centre, meleeBoxSize * 0.5f, buffer, rot);
     if (n >= static_cast<int>(buffer.size())) {
-        overflow = world.overlapBox(centre, meleeBoxSize * 0.5f, rot);
+        overflow = engine::Physics::overlapBox(centre, meleeBoxSize * 0.5f, rot);
         hits = overflow;
     } else {
         hits = std::span<engine::Collider*>(buffer.data(), static_cast<std::size_t>(n));

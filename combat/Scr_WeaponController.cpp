@@ -22,10 +22,7 @@
 #include "engine/math/math_util.h"
 #include "engine/math/rotation.h"
 #include "engine/nav/nav_mesh_agent.h"
-#include "engine/physics/character_controller.h"
-#include "engine/physics/collider.h"
-#include "engine/physics/physics_world.h"
-#include "engine/physics/rigid_body.h"
+#include "engine/physics/physics.h"
 #include "engine/render/camera.h"
 
 namespace {
@@ -526,7 +523,7 @@ void Scr_WeaponController::GolpeMeleeConPerfil(int idx, int damageToApply) {
 
     const ITeamMember* dueño = DisparoDeArma::EquipoEnPadres(gameObject());
     const std::vector<engine::Collider*> tocados =
-        engine::PhysicsWorld::get().overlapBox(centro, medioTamaño, giro, engine::LayerMask::kAllLayers);
+        engine::Physics::overlapBox(centro, medioTamaño, giro, engine::LayerMask::kAllLayers);
     for (engine::Collider* c : tocados) {
         const Regla* regla = nullptr;
         IAtacable* blanco = DisparoDeArma::ObjetivoPorEtiqueta(kReglasMelee, c->gameObject(), dueño, &regla);
@@ -651,29 +648,10 @@ void Scr_WeaponController::ActualizarLaser() {
 
 bool Scr_WeaponController::RaycastIgnorando(const glm::vec3& origin, const glm::vec3& direction,
                                             float distance, engine::RaycastHit& hit) const {
-    // The wielder's own colliders (on this object or its parents) never stop the beam; asking the
-    // hierarchy instead of listing them keeps the per-frame cast free of allocations.
-    auto ignorado = [&](const engine::RaycastHit& h) {
-        const engine::Collider* c = h.collider.get();
-        return c && transform().isChildOf(c->transform());
-    };
-    // The beam casts every frame: the nearest hits fit a fixed buffer (sorted by distance), and only a
-    // full buffer of ignored colliders makes it ask for all of them.
-    static std::array<engine::RaycastHit, 16> buffer;
-    engine::PhysicsWorld& mundo = engine::PhysicsWorld::get();
-    const int n = mundo.raycastNonAlloc(origin, direction, buffer, distance);
-    for (int i = 0; i < n; ++i) {
-        if (ignorado(buffer[std::size_t(i)])) continue;
-        hit = buffer[std::size_t(i)];
-        return true;
-    }
-    if (n < static_cast<int>(buffer.size())) return false;
-    for (const engine::RaycastHit& h : mundo.raycastAll(origin, direction, distance)) {
-        if (ignorado(h)) continue;
-        hit = h;
-        return true;
-    }
-    return false;
+    // The wielder's own colliders (on this object or its parents) never stop the beam.
+    return engine::Physics::raycast(origin, direction, hit, distance, engine::Physics::kDefaultRaycastLayers,
+                                    engine::Physics::QTI::UseGlobal,
+                                    engine::SkipSelfAndParents{&transform()});
 }
 
 void Scr_WeaponController::ActualizarLaserVisual(const glm::vec3& origin, const glm::vec3& end) {
@@ -749,7 +727,7 @@ void Scr_WeaponController::SpawnBalaEspectro(const PerfilDisparo& p, const glm::
             bala->alturaMagnetismo = alturaApuntadoIA;
         }
     }
-    engine::PhysicsWorld::get().ignoreLayerCollision(objeto.layer, objeto.layer, true);
+    engine::Physics::ignoreLayerCollision(objeto.layer, objeto.layer, true);
     if (engine::RigidBody* rb = objeto.getComponent<engine::RigidBody>()) rb->velocity = d * p.bulletForce;
     engine::destroy(objeto, kVidaBalaEspectro);
 }
@@ -809,7 +787,7 @@ void Scr_WeaponController::NpcDisparar() {
 glm::vec3 Scr_WeaponController::PuntoDeMira(float distanciaRayo, float alcanceSinImpacto) const {
     if (engine::Transform* objetivo = npcAimTarget.get()) return CalcularPuntoDeMiraIA(objetivo);
     if (const engine::Camera* cam = playerCamera.get())
-        return DisparoDeArma::PuntoDeMiraCentral(*cam, distanciaRayo, alcanceSinImpacto);
+        return DisparoDeArma::PuntoDeMiraCentral(*cam, distanciaRayo, alcanceSinImpacto, &transform());
     const engine::Transform& boca = Boca();
     return boca.position() + boca.forward() * alcanceSinImpacto;
 }

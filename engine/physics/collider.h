@@ -1,5 +1,6 @@
 #pragma once
 // Collision shapes on objects: each follows its object's world pose and takes part in queries and contacts.
+#include <cstdint>
 #include <glm/vec3.hpp>
 #include <vector>
 
@@ -19,6 +20,8 @@ namespace detail {
 // Registration index inside the physics world; a copied component starts unregistered.
 struct PhysicsSlot {
     int index = -1;
+    std::uint32_t pairId = 0;  // names the collider in per-pair ignores; 0 until it takes part in one
+    int ignores = 0;           // pairs it ignores (may read high after a partner goes)
     PhysicsSlot() = default;
     PhysicsSlot(const PhysicsSlot&) {}
     PhysicsSlot& operator=(const PhysicsSlot&) { return *this; }

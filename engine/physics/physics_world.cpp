@@ -10,12 +10,14 @@
 #include <cmath>
 #include <cstdint>
 #include <glm/gtx/quaternion.hpp>
+#include <unordered_set>
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/physics/character_controller.h"
 #include "engine/physics/collider.h"
+#include "engine/physics/physics.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/physics/shape_math.h"
 #include "engine/physics/static_geometry.h"
@@ -164,13 +166,16 @@ std::uint64_t pairKey(std::uint32_t a, std::uint32_t b) {
     return (std::uint64_t(a) << 32) | b;
 }
 
-struct QueryFilter {
+// Which registered colliders a query or a motion looks at.
+struct Rules {
     unsigned mask = ~0u;
     bool triggers = true;
     bool onlyTriggers = false;
     int excludeEntry = -1;
     int excludeBody = -1;
     int matrixLayer = -1;  // when set, layers the matrix ignores against it are skipped
+    int pairWith = -1;     // when set, colliders ignored against this entry are skipped
+    const ColliderFilter* filter = nullptr;
 };
 
 struct Closest {
@@ -251,6 +256,63 @@ struct RayGather : btBroadphaseRayCallback {
         return true;
     }
     std::vector<int>& out_;
+};
+
+float size(float v) { return v > 0 && std::isfinite(v) ? v : 0.0f; }
+
+glm::quat normalizedOr(const glm::quat& q) {
+    const float len = glm::length(q);
+    return len > 1e-9f && std::isfinite(len) ? q / len : glm::quat(1, 0, 0, 0);
+}
+
+// A query shape with its sizes made safe and, for boxes and capsules, Bullet's shape beside it.
+struct PreparedShape {
+    explicit PreparedShape(const QueryShape& s)
+        : kind(s.kind),
+          center(s.center),
+          radius(s.kind == QueryShape::Kind::Ray ? 0.0f : size(s.radius)),
+          half(size(std::abs(s.halfExtents.x)), size(std::abs(s.halfExtents.y)),
+               size(std::abs(s.halfExtents.z))),
+          rotation(normalizedOr(s.orientation)),
+          p0(s.point0),
+          p1(s.point1),
+          box(bt(glm::max(half, glm::vec3(1e-5f)))),
+          capsule(std::max(radius, 1e-5f), glm::length(s.point1 - s.point0)) {
+        switch (kind) {
+            case QueryShape::Kind::Ray:
+            case QueryShape::Kind::Sphere:
+                lo = bt(center - glm::vec3(radius));
+                hi = bt(center + glm::vec3(radius));
+                break;
+            case QueryShape::Kind::Box:
+                box.setMargin(0);
+                transform = btTransform(bt(rotation), bt(center));
+                box.getAabb(transform, lo, hi);
+                convex = &box;
+                break;
+            case QueryShape::Kind::Capsule:
+                center = (p0 + p1) * 0.5f;
+                transform = btTransform(bt(rotationFromY(p1 - p0)), bt(center));
+                lo = bt(glm::min(p0, p1) - glm::vec3(radius));
+                hi = bt(glm::max(p0, p1) + glm::vec3(radius));
+                convex = &capsule;
+                break;
+        }
+    }
+    PreparedShape(const PreparedShape&) = delete;
+    PreparedShape& operator=(const PreparedShape&) = delete;
+
+    QueryShape::Kind kind;
+    glm::vec3 center;
+    float radius;
+    glm::vec3 half;
+    glm::quat rotation;
+    glm::vec3 p0, p1;
+    btBoxShape box;
+    btCapsuleShape capsule;
+    const btConvexShape* convex = nullptr;
+    btTransform transform = btTransform::getIdentity();
+    btVector3 lo, hi;
 };
 
 struct CastRecord {
@@ -342,7 +404,7 @@ struct PhysicsWorld::Impl {
         return rb.isKinematic ? rb.pointVelocity() : rb.velocity;
     }
 
-    bool accepts(int index, const QueryFilter& f) const {
+    bool accepts(int index, const Rules& f) const {
         if (index < 0 || index >= int(entries.size())) return false;
         const Entry& e = *entries[index];
         if (!e.serial || e.empty) return false;
@@ -353,7 +415,37 @@ struct PhysicsWorld::Impl {
         if (f.matrixLayer >= 0 && layersIgnored(f.matrixLayer, layer)) return false;
         if (!f.triggers && e.trigger()) return false;
         if (f.onlyTriggers && !e.trigger()) return false;
+        if (f.pairWith >= 0 && pairIgnored(*entries[f.pairWith], e)) return false;
+        if (f.filter && !(*f.filter)(*e.collider)) return false;
         return true;
+    }
+
+    // ---- per-pair ignores ------------------------------------------------------------------------
+
+    // Keyed by the colliders' pair ids (kept across disable, given once per collider).
+    std::unordered_set<std::uint64_t> ignoredPairs;
+    std::uint32_t nextPairId = 1;
+
+    std::uint32_t pairIdOf(Collider& c) {
+        if (!c.slot_.pairId) c.slot_.pairId = nextPairId++;
+        return c.slot_.pairId;
+    }
+
+    bool pairIgnored(const Collider& a, const Collider& b) const {
+        // Colliders that never ignore anything pay one load each.
+        if (!a.slot_.ignores || !b.slot_.ignores) return false;
+        return ignoredPairs.count(pairKey(a.slot_.pairId, b.slot_.pairId)) != 0;
+    }
+    bool pairIgnored(const Entry& a, const Entry& b) const { return pairIgnored(*a.collider, *b.collider); }
+
+    void dropIgnores(Collider& c) {
+        if (!c.slot_.ignores) return;
+        const std::uint32_t id = c.slot_.pairId;
+        // The partner's count is left as it is: a count too high only costs it a lookup.
+        std::erase_if(ignoredPairs, [&](std::uint64_t k) {
+            return std::uint32_t(k) == id || std::uint32_t(k >> 32) == id;
+        });
+        c.slot_.ignores = 0;
     }
 
     // ---- shapes and sync ---------------------------------------------------------------------
@@ -588,24 +680,30 @@ struct PhysicsWorld::Impl {
 
     // ---- queries -------------------------------------------------------------------------------
 
-    QueryFilter queryFilter(int layerMask, QueryTriggerInteraction triggers, bool globalHitsTriggers) const {
-        QueryFilter f;
-        f.mask = static_cast<unsigned>(layerMask);
-        f.triggers = triggers == QueryTriggerInteraction::Collide ||
-                     (triggers == QueryTriggerInteraction::UseGlobal && globalHitsTriggers);
+    static Rules queryRules(const QueryOptions& o, bool globalHitsTriggers) {
+        Rules f;
+        f.mask = static_cast<unsigned>(o.layerMask);
+        f.triggers = o.triggers == QueryTriggerInteraction::Collide ||
+                     (o.triggers == QueryTriggerInteraction::UseGlobal && globalHitsTriggers);
+        if (o.filter) f.filter = &o.filter;
         return f;
     }
 
-    // Every collider hit by a ray (radius 0) or a swept sphere; unsorted, one record per collider.
-    void cast(const glm::vec3& origin, float radius, const glm::vec3& direction, float maxDistance,
-              const QueryFilter& f, std::vector<CastRecord>& out) {
+    // Every collider hit by the shape moving along `direction`; unsorted, one record per collider.
+    void cast(const QueryShape& shape, const glm::vec3& direction, float maxDistance, const Rules& f,
+              std::vector<CastRecord>& out) {
         out.clear();
         const float dirLen = glm::length(direction);
         if (!(dirLen > 1e-12f) || !std::isfinite(dirLen) || !(maxDistance >= 0)) return;
-        if (!(radius >= 0)) radius = 0;
         const glm::vec3 dir = direction / dirLen;
-        const float range = std::min(maxDistance, kMaxQueryDistance);
+        const float range = std::min(maxDistance, Physics::kMaxQueryDistance);
         const float reach = range + kRangeSlack;
+        if (shape.kind == QueryShape::Kind::Box || shape.kind == QueryShape::Kind::Capsule) {
+            castConvex(PreparedShape(shape), dir, reach, f, out);
+            return;
+        }
+        const glm::vec3 origin = shape.center;
+        const float radius = shape.kind == QueryShape::Kind::Sphere ? size(shape.radius) : 0.0f;
         const btVector3 from = bt(origin), to = bt(origin + dir * reach);
         candidates.clear();
         RayGather g(from, to, candidates);
@@ -644,6 +742,28 @@ struct PhysicsWorld::Impl {
         }
     }
 
+    // Boxes and capsules have no closed-form cast here: Bullet's convex cast against each candidate.
+    void castConvex(const PreparedShape& q, const glm::vec3& dir, float reach, const Rules& f,
+                    std::vector<CastRecord>& out) {
+        const btTransform from = q.transform;
+        btTransform to = from;
+        to.setOrigin(from.getOrigin() + bt(dir * reach));
+        btVector3 lo, hi;
+        q.convex->getAabb(btTransform(from.getBasis(), btVector3(0, 0, 0)), lo, hi);
+        candidates.clear();
+        RayGather g(from.getOrigin(), to.getOrigin(), candidates);
+        broadphase.rayTest(from.getOrigin(), to.getOrigin(), g, lo, hi);
+        for (int idx : candidates) {
+            if (!accepts(idx, f)) continue;
+            const Entry& e = *entries[idx];
+            if (shapeTouches(q, e)) continue;  // starts inside or touching
+            CastRecord rec;
+            if (!convexCastOnto(q.convex, from, to, e, dir, reach, rec)) continue;
+            rec.entry = idx;
+            out.push_back(rec);
+        }
+    }
+
     bool castMesh(const Entry& e, const glm::vec3& origin, const glm::vec3& dir, float reach, float radius,
                   CastRecord& rec) const {
         const btTransform from(btQuaternion::getIdentity(), bt(origin));
@@ -674,6 +794,12 @@ struct PhysicsWorld::Impl {
         }
         if (sphereTouchesMesh(origin, radius, e)) return false;  // starts overlapping the mesh
         const btSphereShape sphere(radius);
+        return convexCastOnto(&sphere, from, to, e, dir, reach, rec);
+    }
+
+    // Bullet's convex cast of `shape` from `from` to `to` against one collider: the earliest touch.
+    static bool convexCastOnto(const btConvexShape* shape, const btTransform& from, const btTransform& to,
+                               const Entry& e, const glm::vec3& dir, float reach, CastRecord& rec) {
         struct Cb : btCollisionWorld::ConvexResultCallback {
             btVector3 normal, point;
             btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorld) override {
@@ -687,21 +813,15 @@ struct PhysicsWorld::Impl {
                 return m_closestHitFraction;
             }
         } cb;
-        btCollisionWorld::objectQuerySingle(&sphere, from, to, const_cast<btCollisionObject*>(&e.object),
+        btCollisionWorld::objectQuerySingle(shape, from, to, const_cast<btCollisionObject*>(&e.object),
                                             e.btShape.get(), e.object.getWorldTransform(), cb, 0);
         if (!cb.hasHit()) return false;
         rec.distance = cb.m_closestHitFraction * reach;
-        glm::vec3 n = gl(cb.normal.normalized());
+        glm::vec3 n = cb.normal.length2() > 0 ? gl(cb.normal.normalized()) : -dir;
         if (glm::dot(n, dir) > 0) n = -n;
         rec.normal = n;
         rec.point = gl(cb.point);
         return true;
-    }
-
-    static void sortHits(std::vector<CastRecord>& hits) {
-        std::sort(hits.begin(), hits.end(), [](const CastRecord& a, const CastRecord& b) {
-            return a.distance != b.distance ? a.distance < b.distance : a.entry < b.entry;
-        });
     }
 
     RaycastHit toHit(const CastRecord& r) const {
@@ -713,82 +833,55 @@ struct PhysicsWorld::Impl {
         return h;
     }
 
-    // Calls `found(entry)` for each collider overlapping the query shape until it returns false.
-    enum class QueryKind { Sphere, Box, Capsule };
-    template <class Found>
-    void overlap(QueryKind kind, const glm::vec3& center, const glm::quat& rot, const glm::vec3& half,
-                 float radius, const glm::vec3& p0, const glm::vec3& p1, const QueryFilter& f,
-                 Found&& found) {
-        radius = std::max(radius, 0.0f);
-        btBoxShape box(bt(glm::max(half, glm::vec3(1e-5f))));
-        btCapsuleShape capsule(std::max(radius, 1e-5f), glm::length(p1 - p0));
-        const btConvexShape* queryShape = nullptr;
-        btTransform queryT = btTransform::getIdentity();
-        btVector3 lo, hi;
-        switch (kind) {
-            case QueryKind::Sphere:
-                lo = bt(center - glm::vec3(radius));
-                hi = bt(center + glm::vec3(radius));
-                break;
-            case QueryKind::Box: {
-                box.setMargin(0);
-                queryT = btTransform(bt(rot), bt(center));
-                box.getAabb(queryT, lo, hi);
-                queryShape = &box;
-                break;
-            }
-            case QueryKind::Capsule: {
-                queryShape = &capsule;
-                queryT = btTransform(bt(rotationFromY(p1 - p0)), bt((p0 + p1) * 0.5f));
-                lo = bt(glm::min(p0, p1) - glm::vec3(radius));
-                hi = bt(glm::max(p0, p1) + glm::vec3(radius));
-                break;
-            }
-        }
-        gatherAabb(lo, hi, candidates);
-        for (int idx : candidates) {
-            if (!accepts(idx, f)) continue;
-            const Entry& e = *entries[idx];
-            const WorldShape& s = e.shape;
-            bool hit = false;
-            if (kind == QueryKind::Sphere) {
-                switch (s.type) {
-                    case ColliderType::Sphere: {
-                        const glm::vec3 d = center - s.position;
-                        hit = glm::dot(d, d) <= (radius + s.radius) * (radius + s.radius);
-                        break;
-                    }
-                    case ColliderType::Capsule: {
-                        const glm::vec3 d = center - closestOnSegment(center, s.a, s.b);
-                        hit = glm::dot(d, d) <= (radius + s.radius) * (radius + s.radius);
-                        break;
-                    }
-                    case ColliderType::Box: {
-                        const glm::vec3 d = center - closestOnBox(center, s.position, s.rotation, s.half);
-                        hit = glm::dot(d, d) <= radius * radius;
-                        break;
-                    }
-                    case ColliderType::Mesh:
-                        hit = sphereTouchesMesh(center, radius, e);
-                        break;
+    // Whether the query shape touches a registered collider.
+    bool shapeTouches(const PreparedShape& q, const Entry& e) const {
+        const WorldShape& s = e.shape;
+        const float radius = q.radius;
+        if (q.kind == QueryShape::Kind::Sphere) {
+            const glm::vec3& center = q.center;
+            switch (s.type) {
+                case ColliderType::Sphere: {
+                    const glm::vec3 d = center - s.position;
+                    return glm::dot(d, d) <= (radius + s.radius) * (radius + s.radius);
                 }
-            } else if (kind == QueryKind::Capsule && s.type == ColliderType::Sphere) {
-                const glm::vec3 d = s.position - closestOnSegment(s.position, p0, p1);
-                hit = glm::dot(d, d) <= (radius + s.radius) * (radius + s.radius);
-            } else if (kind == QueryKind::Capsule && s.type == ColliderType::Capsule) {
-                glm::vec3 c1, c2;
-                closestBetweenSegments(p0, p1, s.a, s.b, c1, c2);
-                hit = glm::dot(c1 - c2, c1 - c2) <= (radius + s.radius) * (radius + s.radius);
-            } else if (kind == QueryKind::Box && s.type == ColliderType::Sphere) {
-                const glm::vec3 d = s.position - closestOnBox(s.position, center, rot, half);
-                hit = glm::dot(d, d) <= s.radius * s.radius;
-            } else if (s.type == ColliderType::Mesh) {
-                hit = convexTouchesMesh(queryShape, queryT, e);
-            } else {
-                hit = convexOverlap(queryShape, queryT, e.convexShape(), e.object.getWorldTransform());
+                case ColliderType::Capsule: {
+                    const glm::vec3 d = center - closestOnSegment(center, s.a, s.b);
+                    return glm::dot(d, d) <= (radius + s.radius) * (radius + s.radius);
+                }
+                case ColliderType::Box: {
+                    const glm::vec3 d = center - closestOnBox(center, s.position, s.rotation, s.half);
+                    return glm::dot(d, d) <= radius * radius;
+                }
+                case ColliderType::Mesh:
+                    return sphereTouchesMesh(center, radius, e);
             }
-            if (hit && !found(idx)) return;
+            return false;
         }
+        if (q.kind == QueryShape::Kind::Capsule && s.type == ColliderType::Sphere) {
+            const glm::vec3 d = s.position - closestOnSegment(s.position, q.p0, q.p1);
+            return glm::dot(d, d) <= (radius + s.radius) * (radius + s.radius);
+        }
+        if (q.kind == QueryShape::Kind::Capsule && s.type == ColliderType::Capsule) {
+            glm::vec3 c1, c2;
+            closestBetweenSegments(q.p0, q.p1, s.a, s.b, c1, c2);
+            return glm::dot(c1 - c2, c1 - c2) <= (radius + s.radius) * (radius + s.radius);
+        }
+        if (q.kind == QueryShape::Kind::Box && s.type == ColliderType::Sphere) {
+            const glm::vec3 d = s.position - closestOnBox(s.position, q.center, q.rotation, q.half);
+            return glm::dot(d, d) <= s.radius * s.radius;
+        }
+        if (s.type == ColliderType::Mesh) return convexTouchesMesh(q.convex, q.transform, e);
+        return convexOverlap(q.convex, q.transform, e.convexShape(), e.object.getWorldTransform());
+    }
+
+    // Calls `found(entry)` for each collider overlapping the query shape until it returns false.
+    template <class Found>
+    void overlap(const QueryShape& shape, const Rules& f, Found&& found) {
+        if (shape.kind == QueryShape::Kind::Ray) return;
+        const PreparedShape q(shape);
+        gatherAabb(q.lo, q.hi, candidates);
+        for (int idx : candidates)
+            if (accepts(idx, f) && shapeTouches(q, *entries[idx]) && !found(idx)) return;
     }
 
     void deliver(Phase phase, const PairRecord& r, std::uint32_t quietSerial);
@@ -798,11 +891,11 @@ struct PhysicsWorld::Impl {
 
     // Sweeps one collider's shape; the closest blocking hit comes back, and what it passes on the way
     // (triggers, or everything for a sweeping trigger) lands in `swept`.
-    bool sweep(const Entry& x, const btTransform& from, const glm::vec3& motion, const QueryFilter& f,
+    bool sweep(const Entry& x, const btTransform& from, const glm::vec3& motion, const Rules& f,
                bool passThrough, Swept& best) {
         struct Cb : btCollisionWorld::ConvexResultCallback {
             Impl* w;
-            const QueryFilter* filter;
+            const Rules* filter;
             bool passThrough;
             bool hasSolid = false;
             Swept solid;
@@ -864,10 +957,11 @@ struct PhysicsWorld::Impl {
         swept.clear();
     }
 
-    QueryFilter bodyFilter(int bodyIndex, const Entry& x) const {
-        QueryFilter f;
+    Rules bodyFilter(int bodyIndex, const Entry& x) const {
+        Rules f;
         f.excludeBody = bodyIndex;
         f.matrixLayer = x.layer();
+        f.pairWith = x.object.getUserIndex();
         return f;
     }
 
@@ -886,7 +980,7 @@ struct PhysicsWorld::Impl {
             swept.clear();
             // Nothing blocks this move: a solid collider looks for triggers only, so that no solid
             // cuts the sweep short; a trigger collider hears everything.
-            QueryFilter f = bodyFilter(bodyIndex, x);
+            Rules f = bodyFilter(bodyIndex, x);
             f.onlyTriggers = !x.trigger();
             Swept ignore;
             sweep(x, x.object.getWorldTransform(), motion, f, x.trigger(), ignore);
@@ -970,7 +1064,7 @@ struct PhysicsWorld::Impl {
                 btVector3 lo, hi;
                 x.object.getCollisionShape()->getAabb(x.object.getWorldTransform(), lo, hi);
                 gatherAabb(lo, hi, contactCandidates);
-                QueryFilter f = bodyFilter(bodyIndex, x);
+                Rules f = bodyFilter(bodyIndex, x);
                 f.triggers = false;
                 for (int j : contactCandidates) {
                     if (!accepts(j, f)) continue;
@@ -1095,6 +1189,7 @@ struct PhysicsWorld::Impl {
     bool pairAllowed(const Entry& x, const Entry& y, Role rx, bool trigger) const {
         if (x.body >= 0 && x.body == y.body) return false;
         if (layersIgnored(x.layer(), y.layer())) return false;
+        if (pairIgnored(x, y)) return false;
         if (trigger) return true;
         if (rx == Role::Dynamic || rx == Role::Mover) return true;
         const Role ry = role(y);
@@ -1260,6 +1355,7 @@ public:
         const Entry& e = *w.entries[self];
         filter_.excludeEntry = self;
         filter_.matrixLayer = e.layer();
+        filter_.pairWith = self;
         solidFilter_ = filter_;
         solidFilter_.triggers = false;
     }
@@ -1299,7 +1395,7 @@ public:
     bool raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
                  MoverHit& hit) override {
         std::vector<CastRecord>& hits = w_.castHits;
-        w_.cast(origin, 0.0f, direction, maxDistance, solidFilter_, hits);
+        w_.cast(QueryShape::ray(origin), direction, maxDistance, solidFilter_, hits);
         if (hits.empty()) return false;
         const CastRecord& best = *std::min_element(
             hits.begin(), hits.end(), [](const auto& a, const auto& b) { return a.distance < b.distance; });
@@ -1313,7 +1409,7 @@ public:
 private:
     Impl& w_;
     int self_;
-    QueryFilter filter_, solidFilter_;
+    Rules filter_, solidFilter_;
 };
 
 // ---- PhysicsWorld ------------------------------------------------------------------------------
@@ -1347,170 +1443,101 @@ bool PhysicsWorld::layerCollisionIgnored(int layerA, int layerB) const {
 
 void PhysicsWorld::syncTransforms() { impl_->syncAll(); }
 
-bool PhysicsWorld::raycast(const glm::vec3& origin, const glm::vec3& direction, RaycastHit* hit,
-                           float maxDistance, int layerMask, QueryTriggerInteraction triggers) {
-    return sphereCast(origin, 0.0f, direction, hit, maxDistance, layerMask, triggers);
+namespace {
+bool byDistance(const CastRecord& a, const CastRecord& b) {
+    return a.distance != b.distance ? a.distance < b.distance : a.entry < b.entry;
 }
+}  // namespace
 
-std::vector<RaycastHit> PhysicsWorld::raycastAll(const glm::vec3& origin, const glm::vec3& direction,
-                                                 float maxDistance, int layerMask,
-                                                 QueryTriggerInteraction triggers) {
-    return sphereCastAll(origin, 0.0f, direction, maxDistance, layerMask, triggers);
-}
-
-int PhysicsWorld::raycastNonAlloc(const glm::vec3& origin, const glm::vec3& direction,
-                                  std::span<RaycastHit> results, float maxDistance, int layerMask,
-                                  QueryTriggerInteraction triggers) {
-    return sphereCastNonAlloc(origin, 0.0f, direction, results, maxDistance, layerMask, triggers);
-}
-
-bool PhysicsWorld::sphereCast(const glm::vec3& origin, float radius, const glm::vec3& direction,
-                              RaycastHit* hit, float maxDistance, int layerMask,
-                              QueryTriggerInteraction triggers) {
+bool PhysicsWorld::castClosest(const QueryShape& shape, const glm::vec3& direction, float maxDistance,
+                               const QueryOptions& options, RaycastHit* hit) {
     Impl& w = *impl_;
     if (autoSyncTransforms) w.syncAll();
-    w.cast(origin, radius, direction, maxDistance, w.queryFilter(layerMask, triggers, queriesHitTriggers),
-           w.castHits);
+    w.cast(shape, direction, maxDistance, Impl::queryRules(options, queriesHitTriggers), w.castHits);
     if (w.castHits.empty()) return false;
-    const auto best =
-        std::min_element(w.castHits.begin(), w.castHits.end(), [](const CastRecord& a, const CastRecord& b) {
-            return a.distance != b.distance ? a.distance < b.distance : a.entry < b.entry;
-        });
+    const auto best = std::min_element(w.castHits.begin(), w.castHits.end(), byDistance);
     if (hit) *hit = w.toHit(*best);
     return true;
 }
 
-std::vector<RaycastHit> PhysicsWorld::sphereCastAll(const glm::vec3& origin, float radius,
-                                                    const glm::vec3& direction, float maxDistance,
-                                                    int layerMask, QueryTriggerInteraction triggers) {
+std::vector<RaycastHit> PhysicsWorld::castAll(const QueryShape& shape, const glm::vec3& direction,
+                                              float maxDistance, const QueryOptions& options) {
     Impl& w = *impl_;
     if (autoSyncTransforms) w.syncAll();
-    w.cast(origin, radius, direction, maxDistance, w.queryFilter(layerMask, triggers, queriesHitTriggers),
-           w.castHits);
-    Impl::sortHits(w.castHits);
+    w.cast(shape, direction, maxDistance, Impl::queryRules(options, queriesHitTriggers), w.castHits);
+    std::sort(w.castHits.begin(), w.castHits.end(), byDistance);
     std::vector<RaycastHit> out;
     out.reserve(w.castHits.size());
     for (const CastRecord& r : w.castHits) out.push_back(w.toHit(r));
     return out;
 }
 
-int PhysicsWorld::sphereCastNonAlloc(const glm::vec3& origin, float radius, const glm::vec3& direction,
-                                     std::span<RaycastHit> results, float maxDistance, int layerMask,
-                                     QueryTriggerInteraction triggers) {
+int PhysicsWorld::castNonAlloc(const QueryShape& shape, const glm::vec3& direction, float maxDistance,
+                               const QueryOptions& options, std::span<RaycastHit> results) {
     Impl& w = *impl_;
     if (autoSyncTransforms) w.syncAll();
-    w.cast(origin, radius, direction, maxDistance, w.queryFilter(layerMask, triggers, queriesHitTriggers),
-           w.castHits);
-    Impl::sortHits(w.castHits);
-    const int n = int(std::min(results.size(), w.castHits.size()));
-    for (int i = 0; i < n; ++i) results[i] = w.toHit(w.castHits[i]);
-    return n;
+    w.cast(shape, direction, maxDistance, Impl::queryRules(options, queriesHitTriggers), w.castHits);
+    const std::size_t n = std::min(results.size(), w.castHits.size());
+    std::partial_sort(w.castHits.begin(), w.castHits.begin() + std::ptrdiff_t(n), w.castHits.end(),
+                      byDistance);
+    for (std::size_t i = 0; i < n; ++i) results[i] = w.toHit(w.castHits[i]);
+    return int(n);
 }
 
-namespace {
-glm::quat normalizedOr(const glm::quat& q) {
-    const float len = glm::length(q);
-    return len > 1e-9f ? q / len : glm::quat(1, 0, 0, 0);
-}
-}  // namespace
-
-std::vector<Collider*> PhysicsWorld::overlapSphere(const glm::vec3& center, float radius, int layerMask,
-                                                   QueryTriggerInteraction triggers) {
+std::vector<Collider*> PhysicsWorld::overlapAll(const QueryShape& shape, const QueryOptions& options) {
     Impl& w = *impl_;
     if (autoSyncTransforms) w.syncAll();
     std::vector<Collider*> out;
-    w.overlap(Impl::QueryKind::Sphere, center, {}, {}, radius, {}, {},
-              w.queryFilter(layerMask, triggers, queriesHitTriggers), [&](int idx) {
-                  out.push_back(w.entries[idx]->collider);
-                  return true;
-              });
+    w.overlap(shape, Impl::queryRules(options, queriesHitTriggers), [&](int idx) {
+        out.push_back(w.entries[idx]->collider);
+        return true;
+    });
     return out;
 }
 
-int PhysicsWorld::overlapSphereNonAlloc(const glm::vec3& center, float radius, std::span<Collider*> results,
-                                        int layerMask, QueryTriggerInteraction triggers) {
+int PhysicsWorld::overlapNonAlloc(const QueryShape& shape, const QueryOptions& options,
+                                  std::span<Collider*> results) {
     Impl& w = *impl_;
     if (autoSyncTransforms) w.syncAll();
     int n = 0;
     if (results.empty()) return 0;
-    w.overlap(Impl::QueryKind::Sphere, center, {}, {}, radius, {}, {},
-              w.queryFilter(layerMask, triggers, queriesHitTriggers), [&](int idx) {
-                  results[n++] = w.entries[idx]->collider;
-                  return n < int(results.size());
-              });
+    w.overlap(shape, Impl::queryRules(options, queriesHitTriggers), [&](int idx) {
+        results[std::size_t(n++)] = w.entries[idx]->collider;
+        return n < int(results.size());
+    });
     return n;
 }
 
-std::vector<Collider*> PhysicsWorld::overlapBox(const glm::vec3& center, const glm::vec3& halfExtents,
-                                                const glm::quat& orientation, int layerMask,
-                                                QueryTriggerInteraction triggers) {
-    Impl& w = *impl_;
-    if (autoSyncTransforms) w.syncAll();
-    std::vector<Collider*> out;
-    w.overlap(Impl::QueryKind::Box, center, normalizedOr(orientation), glm::abs(halfExtents), 0, {}, {},
-              w.queryFilter(layerMask, triggers, queriesHitTriggers), [&](int idx) {
-                  out.push_back(w.entries[idx]->collider);
-                  return true;
-              });
-    return out;
-}
-
-int PhysicsWorld::overlapBoxNonAlloc(const glm::vec3& center, const glm::vec3& halfExtents,
-                                     std::span<Collider*> results, const glm::quat& orientation,
-                                     int layerMask, QueryTriggerInteraction triggers) {
-    Impl& w = *impl_;
-    if (autoSyncTransforms) w.syncAll();
-    int n = 0;
-    if (results.empty()) return 0;
-    w.overlap(Impl::QueryKind::Box, center, normalizedOr(orientation), glm::abs(halfExtents), 0, {}, {},
-              w.queryFilter(layerMask, triggers, queriesHitTriggers), [&](int idx) {
-                  results[n++] = w.entries[idx]->collider;
-                  return n < int(results.size());
-              });
-    return n;
-}
-
-std::vector<Collider*> PhysicsWorld::overlapCapsule(const glm::vec3& point0, const glm::vec3& point1,
-                                                    float radius, int layerMask,
-                                                    QueryTriggerInteraction triggers) {
-    Impl& w = *impl_;
-    if (autoSyncTransforms) w.syncAll();
-    std::vector<Collider*> out;
-    w.overlap(Impl::QueryKind::Capsule, {}, {}, {}, radius, point0, point1,
-              w.queryFilter(layerMask, triggers, queriesHitTriggers), [&](int idx) {
-                  out.push_back(w.entries[idx]->collider);
-                  return true;
-              });
-    return out;
-}
-
-int PhysicsWorld::overlapCapsuleNonAlloc(const glm::vec3& point0, const glm::vec3& point1, float radius,
-                                         std::span<Collider*> results, int layerMask,
-                                         QueryTriggerInteraction triggers) {
-    Impl& w = *impl_;
-    if (autoSyncTransforms) w.syncAll();
-    int n = 0;
-    if (results.empty()) return 0;
-    w.overlap(Impl::QueryKind::Capsule, {}, {}, {}, radius, point0, point1,
-              w.queryFilter(layerMask, triggers, queriesHitTriggers), [&](int idx) {
-                  results[n++] = w.entries[idx]->collider;
-                  return n < int(results.size());
-              });
-    return n;
-}
-
-bool PhysicsWorld::checkSphere(const glm::vec3& center, float radius, int layerMask,
-                               QueryTriggerInteraction triggers) {
+bool PhysicsWorld::overlapAny(const QueryShape& shape, const QueryOptions& options) {
     Impl& w = *impl_;
     if (autoSyncTransforms) w.syncAll();
     bool any = false;
-    w.overlap(Impl::QueryKind::Sphere, center, {}, {}, radius, {}, {},
-              w.queryFilter(layerMask, triggers, queriesHitTriggers), [&](int) {
-                  any = true;
-                  return false;
-              });
+    w.overlap(shape, Impl::queryRules(options, queriesHitTriggers), [&](int) {
+        any = true;
+        return false;
+    });
     return any;
 }
+
+void PhysicsWorld::ignoreCollision(Collider& a, Collider& b, bool ignore) {
+    if (&a == &b) return;
+    Impl& w = *impl_;
+    const std::uint64_t key = pairKey(w.pairIdOf(a), w.pairIdOf(b));
+    if (ignore) {
+        if (!w.ignoredPairs.insert(key).second) return;
+        ++a.slot_.ignores;
+        ++b.slot_.ignores;
+    } else if (w.ignoredPairs.erase(key)) {
+        a.slot_.ignores = std::max(0, a.slot_.ignores - 1);
+        b.slot_.ignores = std::max(0, b.slot_.ignores - 1);
+    }
+}
+
+bool PhysicsWorld::collisionIgnored(const Collider& a, const Collider& b) const {
+    return &a != &b && impl_->pairIgnored(a, b);
+}
+
+int PhysicsWorld::ignoredPairCount() const { return int(impl_->ignoredPairs.size()); }
 
 void PhysicsWorld::afterFixedStep() {
     Impl& w = *impl_;
@@ -1598,6 +1625,7 @@ void PhysicsWorld::remove(Collider& collider) {
     collider.slot_.index = -1;
     // A destroyed collider hears nothing more; a disabled one still hears that its contacts ended.
     const std::uint32_t quiet = collider.destroyed() ? serial : 0;
+    if (collider.destroyed()) w.dropIgnores(collider);
     for (const PairRecord& r : ending) w.deliver(Phase::Exit, r, quiet);
 }
 

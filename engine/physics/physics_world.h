@@ -3,7 +3,6 @@
 // fixed-step integration of rigid bodies, and contact and trigger reporting.
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
-#include <limits>
 #include <memory>
 #include <span>
 #include <vector>
@@ -12,6 +11,7 @@
 #include "engine/physics/character_solver.h"
 #include "engine/physics/collision.h"
 #include "engine/physics/layers.h"
+#include "engine/physics/query.h"
 
 namespace engine {
 
@@ -20,21 +20,16 @@ class Collider;
 class RigidBody;
 struct StaticGeometry;
 
-// Query rules shared by every cast and overlap:
-// - `layerMask` selects collider layers by bit (LayerMask::kDefaultRaycastLayers skips "Ignore Raycast").
-// - `triggers` says whether trigger colliders are seen; UseGlobal follows queriesHitTriggers.
-// - A cast that starts inside a collider (or touching it) does not report that collider; colliders
-//   further along are still reported. A triangle mesh is one-sided for rays and, for sphere casts,
-//   counts as "inside" when the sphere overlaps it at the start.
-// - A hit exactly at maxDistance counts. Distances above kMaxQueryDistance are clamped to it.
-// - Colliders are synced from their transforms first when autoSyncTransforms is on.
-// - A buffered query that finds more than its buffer holds fills it and returns its size; the buffered
-//   casts keep the closest hits, sorted by distance; the buffered overlaps keep the first found.
+// Options every query takes besides its shape (the rules are written down in physics.h).
+struct QueryOptions {
+    int layerMask = LayerMask::kDefaultRaycastLayers;
+    QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal;
+    ColliderFilter filter;
+};
+
+// The engine's side of physics; game code goes through Physics (physics.h).
 class PhysicsWorld final : public EngineService {
 public:
-    static constexpr float kInfinity = std::numeric_limits<float>::infinity();
-    static constexpr float kMaxQueryDistance = 5000.0f;
-
     PhysicsWorld();
     ~PhysicsWorld() override;
     PhysicsWorld(const PhysicsWorld&) = delete;
@@ -56,55 +51,22 @@ public:
     // Brings every collider to its transform's pose; only moved or resized colliders are updated.
     void syncTransforms();
 
-    bool raycast(const glm::vec3& origin, const glm::vec3& direction, RaycastHit* hit,
-                 float maxDistance = kInfinity, int layerMask = LayerMask::kDefaultRaycastLayers,
-                 QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
-    // Sorted by distance, one hit per collider.
-    std::vector<RaycastHit> raycastAll(const glm::vec3& origin, const glm::vec3& direction,
-                                       float maxDistance = kInfinity,
-                                       int layerMask = LayerMask::kDefaultRaycastLayers,
-                                       QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
-    int raycastNonAlloc(const glm::vec3& origin, const glm::vec3& direction, std::span<RaycastHit> results,
-                        float maxDistance = kInfinity, int layerMask = LayerMask::kDefaultRaycastLayers,
-                        QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+    // Casts and overlaps of one shape description; see Physics for what each returns.
+    bool castClosest(const QueryShape& shape, const glm::vec3& direction, float maxDistance,
+                     const QueryOptions& options, RaycastHit* hit);
+    int castNonAlloc(const QueryShape& shape, const glm::vec3& direction, float maxDistance,
+                     const QueryOptions& options, std::span<RaycastHit> results);
+    std::vector<RaycastHit> castAll(const QueryShape& shape, const glm::vec3& direction, float maxDistance,
+                                    const QueryOptions& options);
+    int overlapNonAlloc(const QueryShape& shape, const QueryOptions& options, std::span<Collider*> results);
+    std::vector<Collider*> overlapAll(const QueryShape& shape, const QueryOptions& options);
+    bool overlapAny(const QueryShape& shape, const QueryOptions& options);
 
-    bool sphereCast(const glm::vec3& origin, float radius, const glm::vec3& direction, RaycastHit* hit,
-                    float maxDistance = kInfinity, int layerMask = LayerMask::kDefaultRaycastLayers,
-                    QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
-    std::vector<RaycastHit> sphereCastAll(
-        const glm::vec3& origin, float radius, const glm::vec3& direction, float maxDistance = kInfinity,
-        int layerMask = LayerMask::kDefaultRaycastLayers,
-        QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
-    int sphereCastNonAlloc(const glm::vec3& origin, float radius, const glm::vec3& direction,
-                           std::span<RaycastHit> results, float maxDistance = kInfinity,
-                           int layerMask = LayerMask::kDefaultRaycastLayers,
-                           QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
-
-    // Overlaps count touching shapes. Results are valid until colliders are destroyed (end of frame).
-    std::vector<Collider*> overlapSphere(
-        const glm::vec3& center, float radius, int layerMask = LayerMask::kDefaultRaycastLayers,
-        QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
-    int overlapSphereNonAlloc(const glm::vec3& center, float radius, std::span<Collider*> results,
-                              int layerMask = LayerMask::kDefaultRaycastLayers,
-                              QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
-    std::vector<Collider*> overlapBox(const glm::vec3& center, const glm::vec3& halfExtents,
-                                      const glm::quat& orientation = glm::quat(1, 0, 0, 0),
-                                      int layerMask = LayerMask::kDefaultRaycastLayers,
-                                      QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
-    int overlapBoxNonAlloc(const glm::vec3& center, const glm::vec3& halfExtents,
-                           std::span<Collider*> results, const glm::quat& orientation = glm::quat(1, 0, 0, 0),
-                           int layerMask = LayerMask::kDefaultRaycastLayers,
-                           QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
-    // A capsule between the centres of its two end spheres.
-    std::vector<Collider*> overlapCapsule(
-        const glm::vec3& point0, const glm::vec3& point1, float radius,
-        int layerMask = LayerMask::kDefaultRaycastLayers,
-        QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
-    int overlapCapsuleNonAlloc(const glm::vec3& point0, const glm::vec3& point1, float radius,
-                               std::span<Collider*> results, int layerMask = LayerMask::kDefaultRaycastLayers,
-                               QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
-    bool checkSphere(const glm::vec3& center, float radius, int layerMask = LayerMask::kDefaultRaycastLayers,
-                     QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+    // See Physics::ignoreCollision.
+    void ignoreCollision(Collider& a, Collider& b, bool ignore);
+    bool collisionIgnored(const Collider& a, const Collider& b) const;
+    // How many collider pairs are ignored (for tests and diagnostics).
+    int ignoredPairCount() const;
 
     // Frame hooks.
     void afterFixedStep() override;

@@ -392,6 +392,29 @@ TEST_F(WeaponFireTest, TheShotAimsWhereTheCentreOfTheViewMeetsTheWorld) {
     EXPECT_NEAR(glm::dot(glm::normalize(v), haciaMuro), 1.0f, 1e-4f);
 }
 
+TEST_F(WeaponFireTest, TheCentreRayAndTheShotPassTheWieldersOwnBody) {
+    // The camera sits behind the wielder, so the centre ray meets the wielder's own body first.
+    engine::GameObject& cam = engine::GameObject::create("Camara");
+    cam.transform().setPosition(glm::vec3(0, 0.5f, -3));
+    engine::Camera& camara = cam.addComponent<engine::Camera>();
+    Scr_PlayerStats& jugador = crearJugador(glm::vec3(0), NPC_Class::Plant, 100);
+    engine::GameObject& mano = engine::GameObject::create("Mano");
+    mano.transform().setParent(&jugador.transform(), false);
+    Scr_WeaponController& w = crearArma(rifle(), &mano);
+    w.playerCamera = &camara;
+    Scr_BasicNPC& objetivo = crearNPC({0, 0.5f, 6}, NPC_Class::Zombie, 100);
+
+    GameInput::SetFireHeld(true);
+    ASSERT_EQ(nuevasBalas(1), 1);
+    const glm::vec3 v = ultimaBala()->getComponent<engine::RigidBody>()->velocity;
+    const glm::vec3 haciaObjetivo = glm::normalize(glm::vec3(0, 0.5f, 5.5f) - glm::vec3(0, 1, 0));
+    EXPECT_NEAR(glm::dot(glm::normalize(v), haciaObjetivo), 1.0f, 1e-4f);
+    GameInput::SetFireHeld(false);
+    stepSeconds(0.5);
+    EXPECT_EQ(objetivo.currentHealth, 90);
+    EXPECT_EQ(jugador.healthPlayer, 100);
+}
+
 TEST_F(WeaponFireTest, HeldBackWeaponsStillZoom) {
     engine::GameObject& cam = engine::GameObject::create("Camara");
     engine::Camera& camara = cam.addComponent<engine::Camera>();

@@ -22,7 +22,7 @@
 #include "engine/core/time.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/layers.h"
-#include "engine/physics/physics_world.h"
+#include "engine/physics/physics.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/ui/graphic.h"
 #include "support/engine_fixture.h"
@@ -55,7 +55,7 @@ protected:
 
     WeaponFixture() {
         setFrameTime(kDt);
-        engine::PhysicsWorld::get().gravity = glm::vec3(0.0f);
+        engine::Physics::setGravity(glm::vec3(0.0f));
         guion_ = &engine::GameObject::create("Guion").addComponent<GuionDeEntrada>();
     }
 
