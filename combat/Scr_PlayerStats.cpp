@@ -101,7 +101,8 @@ void Scr_PlayerStats::handleRegeneration() {
     if (!playerStatsData) return;
     const int ceiling =
         floorToInt(regenPasivaMaxPorcentaje * static_cast<float>(playerStatsData->maxHealthPlayer));
-    if (regenBloqueada || healthPlayer >= ceiling) {
+    // A downed player waits for the revive: no regeneration, no loop sound.
+    if (isDown_ || regenBloqueada || healthPlayer >= ceiling) {
         isRegenPlaying = false;
         return;
     }
@@ -204,6 +205,20 @@ void Scr_PlayerStats::OnKill() {
     playRandom(audioSource.get(), killSounds, 1.0f);
 }
 
+void Scr_PlayerStats::onDisable() {
+    // Deactivation stops the effect routines before their ends run: undo here what those ends would.
+    stopRoutine(freezeRoutine_);
+    stopRoutine(slowRoutine_);
+    stopRoutine(burnRoutine_);
+    slowMultiplier = 1;
+    if (!isFrozen) return;
+    isFrozen = false;
+    if (engine::Animator* anim = animator.get()) anim->setBool("Frozen", false);
+    if (Scr_PlayerMovement* movement = playerController.get();
+        movement && !isDown_ && !gameObject().destroyed())
+        movement->setEnabled(true);
+}
+
 void Scr_PlayerStats::Freeze(float duration) {
     stopRoutine(slowRoutine_);
     slowMultiplier = 1;
@@ -223,7 +238,8 @@ engine::Routine Scr_PlayerStats::freezeRoutine(float duration) {
 }
 
 void Scr_PlayerStats::Ralentizar(float factor, float duracion) {
-    if (isFrozen) return;
+    // A NaN or infinite factor would make the speed NaN.
+    if (isFrozen || !std::isfinite(factor)) return;
     stopRoutine(slowRoutine_);
     slowRoutine_ = startRoutine(slowRoutine(factor, duracion));
 }

@@ -91,11 +91,12 @@ public:
 
     bool isDown() const { return isDown_; }
 
-    // Negative damages, positive heals; ignored while down.
+    // Negative damages, positive heals; ignored while down (and no regeneration then either).
     void HealthPlayer(int amount);
     void Revivir();
     void OnKill();
     void Freeze(float duration) override;
+    // Refused while frozen and for a factor that is not finite.
     void Ralentizar(float factor, float duracion) override;
     // Refused for an interval of 0 or less.
     void AplicarQuemadura(int dañoPorTick, float intervalo, float duracion) override;
@@ -119,6 +120,8 @@ public:
 
     void start() override;
     void update() override;
+    // Ends running freeze, slow and burn as if they had run out.
+    void onDisable() override;
     void onCollisionEnter(const engine::Collision& collision) override;
     void onTriggerEnter(engine::Collider& other) override;
 

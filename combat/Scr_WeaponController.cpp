@@ -182,6 +182,7 @@ void Scr_WeaponController::OnWeaponDataChanged() {
     cargadorEspectralActivo = {};
     stopAllRoutines();
     isReloadingPerfil = {};
+    recargas_ = {};
     resetDisparoCoroutine = {};
     npcPerfilForzado = 0;
     InicializarEstadoDelArma();
@@ -437,7 +438,19 @@ void Scr_WeaponController::DispararConPerfil(int a, int damageToApply) {
     }
 }
 
-void Scr_WeaponController::IniciarRecarga(int idx) { startRoutine(Reload(idx)); }
+void Scr_WeaponController::IniciarRecarga(int idx) {
+    if (EsIndice(idx)) recargas_[idx] = startRoutine(Reload(idx));
+}
+
+void Scr_WeaponController::onDisable() {
+    for (int idx = 0; idx < 2; ++idx) {
+        if (!isReloadingPerfil[idx]) continue;
+        stopRoutine(recargas_[idx]);
+        isReloadingPerfil[idx] = false;
+        if (!usarSistemaAnimacionNueva)
+            if (engine::Animator* anim = animator.get()) anim->setBool("Recargar", false);
+    }
+}
 
 engine::Routine Scr_WeaponController::Reload(int idx) {
     if (!EsIndice(idx) || !perfiles[idx]) co_return;

@@ -97,6 +97,8 @@ public:
 
     void awake() override;
     void update() override;
+    // Switching the weapon off cancels a running reload: the magazine stays as it was.
+    void onDisable() override;
 
     // Profile selection and queries.
     int PerfilIndexActivo() const;
@@ -174,5 +176,6 @@ private:
     void SetBoolsDisparoAntiguo(bool quieto, bool movimiento);
 
     std::shared_ptr<Scrb_WeaponData> _weaponData;
+    std::array<engine::RoutineHandle, 2> recargas_{};
     int perfilDeCarga_ = 0;  // the profile a running charge belongs to
 };
