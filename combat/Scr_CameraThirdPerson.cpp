@@ -138,7 +138,8 @@ void Scr_CameraThirdPerson::cameraStep() {
 }
 
 void Scr_CameraThirdPerson::TriggerRecoil(float fuerza) {
-    recoilPitchObjetivo = std::clamp(recoilPitchObjetivo + fuerza, 0.0f, recoilPitchMax);
+    // A negative ceiling allows no recoil (and would hand the clamp reversed bounds).
+    recoilPitchObjetivo = std::clamp(recoilPitchObjetivo + fuerza, 0.0f, std::max(recoilPitchMax, 0.0f));
 }
 
 // Each hit sets the jolt afresh with a new side; hits never add up.
