@@ -211,6 +211,12 @@ void Scr_PlayerStats::onDisable() {
     stopRoutine(slowRoutine_);
     stopRoutine(burnRoutine_);
     slowMultiplier = 1;
+    // The regeneration loop goes too; its sources and effect end as at the loop's own end.
+    stopRoutine(regenRoutine_);
+    isRegenPlaying = false;
+    if (engine::AudioSource* a = regenAudioSource.get()) a->stop();
+    if (engine::AudioSource* b = regenAudioSourceB.get()) b->stop();
+    if (engine::GameObject* vfx = healingPropioVFX.get()) vfx->setActive(false);
     if (!isFrozen) return;
     isFrozen = false;
     if (engine::Animator* anim = animator.get()) anim->setBool("Frozen", false);

@@ -120,7 +120,7 @@ public:
 
     void start() override;
     void update() override;
-    // Ends running freeze, slow and burn as if they had run out.
+    // Ends running freeze, slow, burn and regeneration loop as if they had run out.
     void onDisable() override;
     void onCollisionEnter(const engine::Collision& collision) override;
     void onTriggerEnter(engine::Collider& other) override;

@@ -309,6 +309,24 @@ TEST_F(StatsTest, DeactivationEndsRunningEffectsAsIfTheyHadRunOut) {
     EXPECT_FLOAT_EQ(p.stats->slowMultiplier, 1.0f);
     EXPECT_FLOAT_EQ(p.movement->speed, 5.0f);
 
+    // A regeneration loop cut short takes its effect with it and starts again once back.
+    auto& vfx = engine::GameObject::create("Healing");
+    vfx.setActive(false);
+    p.stats->healingPropioVFX = &vfx;
+    p.stats->regenSounds = {engine::AudioClip::create("hum", 1.0f)};
+    p.stats->regenAudioSource = &source(p, "RegenA");
+    p.stats->regenAudioSourceB = &source(p, "RegenB");
+    p.stats->HealthPlayer(-80);
+    stepSeconds(8.05);
+    ASSERT_TRUE(vfx.activeSelf());
+    p.root->setActive(false);
+    EXPECT_FALSE(vfx.activeSelf());
+    EXPECT_FALSE(p.stats->isRegenPlaying);
+    p.root->setActive(true);
+    stepFrames(2);
+    EXPECT_TRUE(p.stats->isRegenPlaying);
+    EXPECT_TRUE(vfx.activeSelf());
+
     // Down and frozen: the movement stays off until the revive.
     p.stats->Freeze(5);
     p.stats->HealthPlayer(-100);
