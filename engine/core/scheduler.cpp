@@ -99,10 +99,13 @@ RoutineHandle Scheduler::start(SlotHandle owner, Routine routine) {
 }
 
 void Scheduler::resume(SlotHandle h) {
-    Entry* e = entry(h);
-    if (!e || e->stopped) return;
-    e->waiting = false;
-    Routine::Handle frame = e->frame;  // the entry may be released while it runs
+    if (Entry* e = entry(h)) resume(*e);
+}
+
+void Scheduler::resume(Entry& e) {
+    if (e.stopped) return;
+    e.waiting = false;
+    Routine::Handle frame = e.frame;  // the entry may be released while it runs
     ++depth_;
     frame.resume();
     --depth_;
@@ -257,7 +260,7 @@ bool Scheduler::due(const Entry& e) const {
 void Scheduler::drainReady() {
     for (std::size_t i = 0; i < ready_.size(); ++i) {
         const SlotHandle h = ready_[i];
-        if (Entry* e = entry(h); e && !e->stopped && e->kind == Wait::Ready) resume(h);
+        if (Entry* e = entry(h); e && !e->stopped && e->kind == Wait::Ready) resume(*e);
     }
     ready_.clear();
 }
@@ -270,7 +273,7 @@ void Scheduler::resumeDue() {
         Entry* e = entry(h);
         if (!e || e->stopped || !e->waiting) continue;
         if (due(*e))
-            resume(h);
+            resume(*e);
         else
             waiting_.push_back(h);
         if (!ready_.empty()) drainReady();

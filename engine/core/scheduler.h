@@ -97,6 +97,7 @@ private:
     const Entry* entry(SlotHandle h) const;
     SlotHandle newEntry(SlotHandle owner, Routine::Handle frame);
     void resume(SlotHandle h);
+    void resume(Entry& e);
     void release(SlotHandle h);
     void wakeWaiters(Entry& e);
     void drainReady();
