@@ -4,13 +4,12 @@
 
 #include "ai/NpcComun.h"
 #include "combat/Scr_PlayerStats.h"
-#include "combat/Scr_PlayerUI.h"
+#include "data/EventosDeCombate.h"
 #include "data/PagoDeMonedas.h"
 #include "engine/anim/animator.h"
 #include "engine/core/engine.h"
 #include "engine/nav/nav_mesh_agent.h"
 #include "engine/physics/physics.h"
-#include "match/Scr_WaveManager.h"
 
 namespace {
 constexpr float kRetiradaSinAnimacion = 2.0f;
@@ -90,7 +89,7 @@ engine::Routine Scr_BasicNPC::RutinaQuemadura(int dañoPorTick, float intervalo,
         co_await engine::wait::seconds(intervalo);
         if (isDead) co_return;
         TakeDamage(dañoPorTick, true);
-        if (Scr_PlayerUI* ui = Scr_PlayerUI::Instance()) ui->SpawnDamageUI(dañoPorTick);
+        EventosDeCombate::OnDañoInfligido.raise(dañoPorTick);
     }
 }
 
@@ -107,5 +106,5 @@ void Scr_BasicNPC::Die(bool darMonedas, float customDelay) {
     npc_comun::DetenerAgente(agent.get());
     if (engine::Animator* anim = animator.get()) anim->setBool("isWalking", false);
     engine::destroy(gameObject(), customDelay >= 0 ? customDelay : kRetiradaSinAnimacion);
-    if (Scr_WaveManager* wm = Scr_WaveManager::Instance()) wm->NotificarKill();
+    EventosDeCombate::OnNpcMuerto.raise();
 }

@@ -7,13 +7,13 @@
 #include "ai/Scr_BasicNPC.h"
 #include "ai/Scr_NpcBrain.h"
 #include "combat/Scr_SpawnIndicator.h"
+#include "data/Scr_GameDifficultyManager.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/nav/nav_mesh_agent.h"
 #include "engine/ui/rect_transform.h"
-#include "frontend/Scr_GameDifficultyManager.h"
 #include "match/SpawnComun.h"
 
 namespace {

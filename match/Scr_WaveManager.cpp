@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "combat/Scr_PlayerStats.h"
+#include "data/EventosDeCombate.h"
+#include "data/Scr_GameDifficultyManager.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
@@ -12,7 +15,6 @@
 #include "engine/core/time.h"
 #include "engine/math/rotation.h"
 #include "engine/ui/canvas.h"
-#include "frontend/Scr_GameDifficultyManager.h"
 #include "match/EstructuraSalud.h"
 #include "match/MiniBaseSalud.h"
 #include "match/Scr_EstructuraSpawner.h"
@@ -33,7 +35,22 @@ const bool Scr_WaveManager::resetRegistered_ = engine::StaticReset::add([] { ins
 Scr_WaveManager* Scr_WaveManager::Instance() { return instance_.get(); }
 
 // The first manager of the scene wins; a later one removes its own object.
-void Scr_WaveManager::awake() { engine::claimFirstInstance(instance_, *this, false); }
+void Scr_WaveManager::awake() {
+    if (!engine::claimFirstInstance(instance_, *this, false)) return;
+    // The scene's manager hears every player's damage and hands it to the manager the player is wired
+    // to, when it is (that one may never wake: an editor link off the scene), else keeps it.
+    const engine::Ref<Scr_WaveManager> self(this);
+    dañoDeJugador_ =
+        Scr_PlayerStats::OnAlgunJugadorDañado.add([self](Scr_PlayerStats& jugador, float cantidad) {
+            Scr_WaveManager* propio = self.get();
+            if (!propio || propio != Instance()) return;
+            Scr_WaveManager* destino = jugador.waveManager ? jugador.waveManager.get() : propio;
+            destino->NotificarDanioRecibido(cantidad);
+        });
+    muerteDeNpc_ = EventosDeCombate::OnNpcMuerto.add([self] {
+        if (Scr_WaveManager* propio = self.get(); propio && propio == Instance()) propio->NotificarKill();
+    });
+}
 
 void Scr_WaveManager::start() {
     audioSource = getComponent<engine::AudioSource>();
@@ -58,6 +75,8 @@ void Scr_WaveManager::start() {
 }
 
 void Scr_WaveManager::onDestroy() {
+    Scr_PlayerStats::OnAlgunJugadorDañado.remove(dañoDeJugador_);
+    EventosDeCombate::OnNpcMuerto.remove(muerteDeNpc_);
     EstructuraSalud::OnEstructuraLevantada.remove(subLevantada_);
     EstructuraSalud::OnAlgunaEstructuraDestruida.remove(subDestruida_);
     EstructuraSalud::OnAlgunaEstructuraDaniada.remove(subDaniada_);

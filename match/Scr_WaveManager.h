@@ -1,6 +1,7 @@
 #pragma once
 // The scene's match loop: from the first raised structure, a first rest and then wave after wave, each with
-// its end wait, coins, endless heal, next type and adaptive rest, until the wave limit (or forever).
+// its end wait, coins, endless heal, next type and adaptive rest, until the wave limit (or forever). The
+// players' damage and the NPCs' deaths reach it through their class-wide events.
 #include <vector>
 
 #include "data/WaveTypes.h"
@@ -172,6 +173,8 @@ private:
     std::vector<engine::Subscription> subsLapidas_;
     void QuitarAvisosLapidas();
     bool defiendeBasesEnCurso_ = false;
+    engine::Subscription dañoDeJugador_;
+    engine::Subscription muerteDeNpc_;
 
     static engine::Ref<Scr_WaveManager> instance_;
     static const bool resetRegistered_;

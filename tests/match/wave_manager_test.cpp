@@ -12,7 +12,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/static_reset.h"
 #include "engine/core/time.h"
-#include "frontend/Scr_GameDifficultyManager.h"
+#include "data/Scr_GameDifficultyManager.h"
 #include "match/EstructuraSalud.h"
 #include "match/MiniBaseSalud.h"
 #include "match/Scr_EstructuraSpawner.h"
