@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "ai/Scr_BasicNPC.h"
+#include "data/Scr_GameDifficultyManager.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/static_reset.h"
 #include "engine/core/time.h"
-#include "data/Scr_GameDifficultyManager.h"
 #include "match/EstructuraSalud.h"
 #include "match/MiniBaseSalud.h"
 #include "match/Scr_EstructuraSpawner.h"
