@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "content/scenes/partida_de_prueba.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
@@ -34,7 +33,6 @@ private:
 void registerScenes(engine::Engine& engine) {
     engine.registerScene("Boot",
                          [] { engine::GameObject::create("Heartbeat").addComponent<BootHeartbeat>(); });
-    engine.registerScene(kEscenaPartidaDePrueba, ConstruirPartidaDePrueba);
 }
 
 const char* firstScene() { return "Boot"; }

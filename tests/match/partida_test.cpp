@@ -8,7 +8,6 @@
 
 #include "ai/Scr_BasicNPC.h"
 #include "content/scenes/partida_de_prueba.h"
-#include "content/scenes/scene_registry.h"
 #include "data/EventosDeCombate.h"
 #include "data/Scr_GameDifficultyManager.h"
 #include "engine/core/engine.h"
@@ -76,7 +75,7 @@ class PartidaTest : public testing_support::EngineTest {};
 TEST_F(PartidaTest, FiveWavesOnNormalEndWhereTheRulesSay) {
     Scr_GameDifficultyManager::dificultadActual = Dificultad::Normal;
     Scr_GameDifficultyManager::limiteOleadasActual = LimiteOleadas::Cinco;
-    content::registerScenes(eng());
+    eng().registerScene(content::kEscenaPartidaDePrueba, content::ConstruirPartidaDePrueba);
     ASSERT_TRUE(eng().loadSceneNow(content::kEscenaPartidaDePrueba));
     engine::GameObject::find("Jugador")->addComponent<JugadorGuionado>();
     stepFrames(1);
