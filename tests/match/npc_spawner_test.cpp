@@ -194,6 +194,27 @@ TEST_F(NpcSpawnerTest, TheNextPhaseOpensOnceSixtyPercentOfThisPhaseIsDead) {
     EXPECT_EQ(s.indicesPuntosUltimosUsados, (std::set<int>{0, 1}));
 }
 
+TEST_F(NpcSpawnerTest, PhasesGrowWithTheWaveAndNeverHoldNoPoint) {
+    Scr_NPCSpawner& s = spawner(4, 1);
+    struct Case {
+        int base, avanzado, ola, puntos;
+    };
+    // Waves 1-3 the base size, from wave 6 the advanced one; a size of 0 or less is one point.
+    for (const Case c :
+         {Case{1, 2, 3, 1}, Case{1, 2, 6, 2}, Case{1, 3, 9, 3}, Case{0, 2, 1, 1}, Case{1, -4, 7, 1}}) {
+        s.puntosPorFaseBase = c.base;
+        s.puntosPorFaseAvanzado = c.avanzado;
+        s.waveCount = c.ola;
+        EXPECT_EQ(s.CalcularPuntosPorFase(), c.puntos) << c.ola;
+    }
+    s.puntosPorFaseBase = 1;
+    s.puntosPorFaseAvanzado = 3;
+    s.waveCount = 4;  // one third of the way from the base to the advanced size
+    int avanzadas = 0;
+    for (int i = 0; i < 3000; ++i) avanzadas += s.CalcularPuntosPorFase() == 3;
+    EXPECT_NEAR(avanzadas / 3000.0, 1.0 / 3, 0.03);
+}
+
 TEST_F(NpcSpawnerTest, APhaseCutShortByTheCapCountsItsUnspawnedNPCsAsDead) {
     Scr_NPCSpawner& s = spawner(2, 5);
     s.minPuntosActivos = s.maxPuntosActivos = 2;
