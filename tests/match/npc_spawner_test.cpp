@@ -337,6 +337,25 @@ TEST_F(NpcSpawnerTest, ABombWaveGivesOneBombNPCAtItsFirstPointWithTheBombIcon) {
     EXPECT_EQ(bombas, 1);
 }
 
+TEST_F(NpcSpawnerTest, TheDripSpawnsSmallBatchesUpToTheCapUntilStopped) {
+    Scr_NPCSpawner& s = spawner(2, 5);  // cap 10
+    s.activarIndicadores = true;
+    s.iconoIndicador = engine::UiAssets::addSprite("punto", 8, 8);
+    s.IniciarOleada(T::EliteWave, 7);
+    s.IniciarGoteo();
+    EXPECT_EQ(s.tipoOleadaActual, T::Normal) << "drip NPCs get no wave-type changes";
+    EXPECT_EQ(s.SpawnedNPCsTotal(), 3) << "the first batch at once, without pauses";
+    stepSeconds(4.05);
+    EXPECT_EQ(s.SpawnedNPCsTotal(), 6);
+    stepSeconds(8.05);
+    EXPECT_EQ(s.CurrentNPCs(), 10) << "the cap cuts the fourth batch short";
+    matar(10);
+    s.DetenerGoteo();
+    stepSeconds(10);
+    EXPECT_EQ(s.SpawnedNPCsTotal(), 10);
+    EXPECT_TRUE(engine::findAll<Scr_SpawnIndicator>().empty()) << "the drip shows no indicators";
+}
+
 TEST_F(NpcSpawnerTest, DeathsAndNewWavesKeepTheCountHonest) {
     Scr_NPCSpawner& s = spawner(1, 1);
     std::vector<std::pair<int, int>> avisos;
