@@ -1,0 +1,232 @@
+// Rigid bodies through a fixed step: swept motion, sliding and depenetration.
+#include "engine/physics/physics_world_internal.h"
+
+namespace engine {
+
+bool PhysicsWorld::Impl::sweep(const Entry& x, const btTransform& from, const glm::vec3& motion,
+                               const Rules& f, bool passThrough, Swept& best) {
+    struct Cb : btCollisionWorld::ConvexResultCallback {
+        Impl* w;
+        const Rules* filter;
+        bool passThrough;
+        bool hasSolid = false;
+        Swept solid;
+        bool needsCollision(btBroadphaseProxy* proxy) const override {
+            return w->accepts(static_cast<const btCollisionObject*>(proxy->m_clientObject)->getUserIndex(),
+                              *filter);
+        }
+        btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorld) override {
+            const int idx = r.m_hitCollisionObject->getUserIndex();
+            const btVector3 n =
+                normalInWorld ? r.m_hitNormalLocal
+                              : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+            Swept s{idx, r.m_hitFraction, gl(r.m_hitPointLocal), gl(n.length2() > 0 ? n.normalized() : n)};
+            if (passThrough || w->entries[idx]->trigger()) {
+                for (Swept& p : w->swept)
+                    if (p.entry == idx) {
+                        if (s.fraction < p.fraction) p = s;
+                        return m_closestHitFraction;
+                    }
+                w->swept.push_back(s);
+                return m_closestHitFraction;
+            }
+            if (!hasSolid || s.fraction < solid.fraction) {
+                hasSolid = true;
+                solid = s;
+                m_closestHitFraction = s.fraction;
+            }
+            return m_closestHitFraction;
+        }
+    } cb;
+    cb.w = this;
+    cb.filter = &f;
+    cb.passThrough = passThrough;
+    const btTransform to(from.getBasis(), from.getOrigin() + bt(motion));
+    world.convexSweepTest(x.convexShape(), from, to, cb, 0);
+    if (!cb.hasSolid) return false;
+    best = cb.solid;
+    // A hit always faces the motion.
+    if (glm::dot(best.normal, motion) > 0) best.normal = -best.normal;
+    if (glm::length(best.normal) < 1e-6f) best.normal = -glm::normalize(motion);
+    return true;
+}
+
+Rules PhysicsWorld::Impl::bodyFilter(int bodyIndex, const Entry& x) const {
+    Rules f;
+    f.excludeBody = bodyIndex;
+    f.matrixLayer = x.layer();
+    f.pairWith = x.object.getUserIndex();
+    return f;
+}
+
+void PhysicsWorld::Impl::freeze(const RigidBody& rb, glm::vec3& v) const {
+    if (hasFlag(rb.constraints, RigidBodyConstraints::FreezePositionX)) v.x = 0;
+    if (hasFlag(rb.constraints, RigidBodyConstraints::FreezePositionY)) v.y = 0;
+    if (hasFlag(rb.constraints, RigidBodyConstraints::FreezePositionZ)) v.z = 0;
+}
+
+void PhysicsWorld::Impl::sweepPassage(int bodyIndex, const glm::vec3& motion, const glm::vec3& velocity) {
+    if (glm::length(motion) < 1e-7f) return;
+    for (int idx : bodies[bodyIndex].entries) {
+        const Entry& x = *entries[idx];
+        if (!x.convex()) continue;
+        swept.clear();
+        // Nothing blocks this move: a solid collider looks for triggers only, so that no solid
+        // cuts the sweep short; a trigger collider hears everything.
+        Rules f = bodyFilter(bodyIndex, x);
+        f.onlyTriggers = !x.trigger();
+        Swept ignore;
+        sweep(x, x.object.getWorldTransform(), motion, f, x.trigger(), ignore);
+        keepSwept(idx, 1.0f, velocity);
+    }
+}
+
+void PhysicsWorld::Impl::moveDynamic(int bodyIndex, glm::vec3& v, float dt) {
+    BodyRec& rec = bodies[bodyIndex];
+    RigidBody& rb = *rec.rb;
+    Transform& t = rb.transform();
+    glm::vec3 remaining = v * dt;
+    glm::vec3 offset(0.0f);
+    std::array<glm::vec3, kBodySlideIterations> planes{};
+    int planeCount = 0;
+    bool anySolid = false;
+    for (int idx : rec.entries) anySolid = anySolid || (entries[idx]->convex() && !entries[idx]->trigger());
+    if (!anySolid) {
+        sweepPassage(bodyIndex, remaining, v);
+        t.setPosition(t.position() + remaining);
+        return;
+    }
+    for (int it = 0; it < kBodySlideIterations; ++it) {
+        const float len = glm::length(remaining);
+        if (len < 1e-7f) break;
+        const glm::vec3 dir = remaining / len;
+        Swept best;
+        int bestActor = -1;
+        swept.clear();
+        struct Pass {
+            int actor;
+            Swept s;
+        };
+        std::array<Pass, 16> passes{};
+        int passCount = 0;
+        for (int idx : rec.entries) {
+            const Entry& x = *entries[idx];
+            if (!x.convex()) continue;
+            btTransform from = x.object.getWorldTransform();
+            from.setOrigin(from.getOrigin() + bt(offset));
+            Swept hit;
+            const bool blocked = sweep(x, from, remaining, bodyFilter(bodyIndex, x), x.trigger(), hit);
+            for (const Swept& s : swept)
+                if (passCount < int(passes.size())) passes[passCount++] = {idx, s};
+            swept.clear();
+            if (blocked && !x.trigger() && (bestActor < 0 || hit.fraction < best.fraction)) {
+                best = hit;
+                bestActor = idx;
+            }
+        }
+        const float upTo = bestActor >= 0 ? best.fraction : 1.0f;
+        for (int i = 0; i < passCount; ++i)
+            if (passes[i].s.fraction <= upTo)
+                addTouch(passes[i].actor, passes[i].s, velocityOf(*entries[passes[i].s.entry]) - v);
+        if (bestActor < 0) {
+            offset += remaining;
+            break;
+        }
+        const float advance = std::clamp(best.fraction * len - kBodySkin, 0.0f, len);
+        offset += dir * advance;
+        addTouch(bestActor, best, velocityOf(*entries[best.entry]) - v);
+        if (planeCount < int(planes.size())) planes[planeCount++] = best.normal;
+        const std::span<const glm::vec3> active(planes.data(), planeCount);
+        v = clipAgainstPlanes(v, active);
+        freeze(rb, v);
+        remaining = clipAgainstPlanes(dir * (len - advance), active);
+        freeze(rb, remaining);
+    }
+    t.setPosition(t.position() + offset);
+}
+
+void PhysicsWorld::Impl::depenetrate(int bodyIndex, glm::vec3& v) {
+    BodyRec& rec = bodies[bodyIndex];
+    Transform& t = rec.rb->transform();
+    for (int pass = 0; pass < 2; ++pass) {
+        bool moved = false;
+        for (int idx : rec.entries) {
+            const Entry& x = *entries[idx];
+            if (!x.convex() || x.trigger()) continue;
+            btVector3 lo, hi;
+            x.object.getCollisionShape()->getAabb(x.object.getWorldTransform(), lo, hi);
+            gatherAabb(lo, hi, contactCandidates);
+            Rules f = bodyFilter(bodyIndex, x);
+            f.triggers = false;
+            for (int j : contactCandidates) {
+                if (!accepts(j, f)) continue;
+                const Closest c = closestTo(x.convexShape(), x.object.getWorldTransform(), *entries[j], 0);
+                if (!c.valid || c.distance > -kPenetrationSlop) continue;
+                const glm::vec3 push = c.normal * (-c.distance);
+                t.setPosition(t.position() + push);
+                const float into = glm::dot(v, c.normal);
+                if (into < 0) v -= c.normal * into;
+                moved = true;
+                syncBody(rec);
+                break;
+            }
+        }
+        if (!moved) break;
+    }
+}
+
+void PhysicsWorld::Impl::integrate(int bodyIndex, float dt, const glm::vec3& gravity) {
+    BodyRec& rec = bodies[bodyIndex];
+    RigidBody& rb = *rec.rb;
+    Transform& t = rb.transform();
+    const glm::vec3 start = rec.hasLast ? rec.lastPosition : t.position();
+    if (rb.hasRotationTarget_) {
+        t.setRotation(rb.rotationTarget_);
+        rb.hasRotationTarget_ = false;
+    }
+    if (rb.isKinematic) {
+        rb.pendingAcceleration_ = glm::vec3(0.0f);
+        if (rb.hasMoveTarget_) {
+            rb.hasMoveTarget_ = false;
+            syncBody(rec);
+            const glm::vec3 motion = rb.moveTarget_ - t.position();
+            sweepPassage(bodyIndex, motion, dt > 0 ? motion / dt : glm::vec3(0.0f));
+            t.setPosition(rb.moveTarget_);
+        }
+    } else {
+        if (rb.hasMoveTarget_) {
+            rb.hasMoveTarget_ = false;
+            t.setPosition(rb.moveTarget_);
+        }
+        glm::vec3 v = rb.velocity;
+        if (rb.useGravity) v += gravity * dt;
+        v += rb.pendingAcceleration_ * dt;
+        rb.pendingAcceleration_ = glm::vec3(0.0f);
+        if (rb.drag > 0) v *= 1.0f / (1.0f + rb.drag * dt);
+        freeze(rb, v);
+        syncBody(rec);
+        moveDynamic(bodyIndex, v, dt);
+
+        glm::vec3 w = rb.angularVelocity;
+        if (rb.angularDrag > 0) w *= 1.0f / (1.0f + rb.angularDrag * dt);
+        if (hasFlag(rb.constraints, RigidBodyConstraints::FreezeRotationX)) w.x = 0;
+        if (hasFlag(rb.constraints, RigidBodyConstraints::FreezeRotationY)) w.y = 0;
+        if (hasFlag(rb.constraints, RigidBodyConstraints::FreezeRotationZ)) w.z = 0;
+        rb.angularVelocity = w;
+        if (glm::dot(w, w) > 0) {
+            const glm::quat q = t.rotation();
+            const glm::quat spin(0, w.x, w.y, w.z);
+            t.setRotation(glm::normalize(q + (spin * q) * (0.5f * dt)));
+        }
+        syncBody(rec);
+        depenetrate(bodyIndex, v);
+        rb.velocity = v;
+    }
+    syncBody(rec);
+    const glm::vec3 end = t.position();
+    rb.pointVelocity_ = dt > 0 ? (end - start) / dt : glm::vec3(0.0f);
+    rec.lastPosition = end;
+    rec.hasLast = true;
+}
+
+}  // namespace engine
