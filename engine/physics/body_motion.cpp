@@ -227,6 +227,83 @@ void PhysicsWorld::Impl::integrate(int bodyIndex, float dt, const glm::vec3& gra
     rb.pointVelocity_ = dt > 0 ? (end - start) / dt : glm::vec3(0.0f);
     rec.lastPosition = end;
     rec.hasLast = true;
+    const bool still = !rb.isKinematic && glm::length(end - start) < kSleepDistance &&
+                       glm::length(rb.velocity) < kSleepSpeed &&
+                       glm::length(rb.angularVelocity) < kSleepSpeed;
+    rec.stillSteps = still ? rec.stillSteps + 1 : 0;
+}
+
+void PhysicsWorld::Impl::wake(int bodyIndex) {
+    BodyRec& rec = bodies[bodyIndex];
+    rec.stillSteps = 0;
+    if (!rec.asleep) return;
+    rec.asleep = false;
+    --sleepers;
+    rec.rb->sleeping_ = false;
+    rec.hasLast = false;  // what moved it while asleep is not this step's motion
+}
+
+void PhysicsWorld::Impl::wakeAround(const Entry& e) {
+    if (sleepers == 0) return;
+    btVector3 lo, hi;
+    e.object.getCollisionShape()->getAabb(e.object.getWorldTransform(), lo, hi);
+    const btVector3 grow(kContactOffset, kContactOffset, kContactOffset);
+    gatherAabb(lo - grow, hi + grow, contactCandidates);
+    for (int j : contactCandidates)
+        if (const int body = entries[j]->body; body >= 0 && bodies[body].asleep) wake(body);
+}
+
+void PhysicsWorld::Impl::wakeCheck(const glm::vec3& gravity) {
+    const bool gravityChanged = gravity != sleepGravity;
+    sleepGravity = gravity;
+    for (int i = 0; i < int(bodies.size()) && sleepers > 0; ++i) {
+        BodyRec& rec = bodies[i];
+        if (!rec.rb || !rec.asleep) continue;
+        const RigidBody& rb = *rec.rb;
+        bool woken = gravityChanged || rb.wakeRequested_ || rb.isKinematic || rb.hasMoveTarget_ ||
+                     rb.hasRotationTarget_ || rb.velocity != glm::vec3(0.0f) ||
+                     rb.angularVelocity != glm::vec3(0.0f) || rb.pendingAcceleration_ != glm::vec3(0.0f);
+        for (int idx : rec.entries) woken = woken || watches[entries[idx]->watch].changeId > rec.checkMark;
+        for (const auto& [idx, serial] : rec.partners) {
+            if (woken) break;
+            const Entry& p = *entries[idx];
+            woken = p.serial != serial || watches[p.watch].changeId > rec.checkMark;
+        }
+        rec.rb->wakeRequested_ = false;
+        if (woken)
+            wake(i);
+        else
+            rec.checkMark = poseChanges;
+    }
+}
+
+void PhysicsWorld::Impl::fallAsleep(bool allowed) {
+    bool any = false;
+    for (BodyRec& rec : bodies) {
+        if (!rec.rb || rec.asleep) continue;
+        if (!allowed || rec.stillSteps < kStepsToSleep) continue;
+        RigidBody& rb = *rec.rb;
+        rec.asleep = true;
+        ++sleepers;
+        rb.sleeping_ = true;
+        rb.velocity = glm::vec3(0.0f);
+        rb.angularVelocity = glm::vec3(0.0f);
+        rb.pointVelocity_ = glm::vec3(0.0f);
+        rec.checkMark = poseChanges;
+        rec.partners.clear();
+        any = true;
+    }
+    if (!any) return;
+    // What each new sleeper touches now: a change to any of them wakes it.
+    for (const PairRecord& r : tracked) {
+        if (!r.alive) continue;
+        const Entry& a = *entries[r.ea];
+        const Entry& b = *entries[r.eb];
+        if (a.body >= 0 && bodies[a.body].asleep && bodies[a.body].checkMark == poseChanges)
+            bodies[a.body].partners.emplace_back(r.eb, r.sb);
+        if (b.body >= 0 && bodies[b.body].asleep && bodies[b.body].checkMark == poseChanges)
+            bodies[b.body].partners.emplace_back(r.ea, r.sa);
+    }
 }
 
 }  // namespace engine

@@ -146,6 +146,7 @@ bool PhysicsWorld::Impl::syncWatch(Watch& w) {
     w.rot = q;
     w.scale = s;
     w.dirty = false;
+    w.changeId = ++poseChanges;
     e.shape = computeWorldShape(*e.collider, p, q, s);
     if (rebuild) buildShape(e);
     e.object.setWorldTransform(bulletTransform(e));
@@ -187,6 +188,8 @@ int PhysicsWorld::Impl::resolveBody(const Collider& c) const {
 
 void PhysicsWorld::Impl::refreshAttachments() {
     attachmentsDirty = false;
+    for (int i = 0; i < int(bodies.size()); ++i)
+        if (bodies[i].rb) wake(i);
     for (auto& b : bodies) b.entries.clear();
     for (std::size_t i = 0; i < entries.size(); ++i) {
         Entry& e = *entries[i];
@@ -254,6 +257,7 @@ void PhysicsWorld::add(Collider& collider) {
     ++w.liveCount;
     e.body = w.resolveBody(collider);
     if (e.body >= 0 && !w.attachmentsDirty) w.bodies[e.body].entries.push_back(idx);
+    w.wakeAround(e);
 }
 
 void PhysicsWorld::remove(Collider& collider) {
@@ -272,7 +276,10 @@ void PhysicsWorld::remove(Collider& collider) {
                   [&](const Touch& t) { return t.actorSerial == serial || t.otherSerial == serial; });
     if (e.inWorld) w.world.removeCollisionObject(&e.object);
     e.inWorld = false;
-    if (e.body >= 0) std::erase(w.bodies[e.body].entries, idx);
+    if (e.body >= 0) {
+        std::erase(w.bodies[e.body].entries, idx);
+        w.wake(e.body);
+    }
     // Swap-remove the pose watch.
     const int wi = e.watch;
     w.watches[wi] = w.watches.back();
@@ -320,6 +327,9 @@ void PhysicsWorld::add(RigidBody& body) {
     rec.serial = w.takeSerial();
     rec.entries.clear();
     rec.hasLast = false;
+    rec.asleep = false;
+    rec.stillSteps = 0;
+    body.sleeping_ = false;
     body.slot_.index = idx;
     w.attachmentsDirty = true;
 }
@@ -331,6 +341,8 @@ void PhysicsWorld::remove(RigidBody& body) {
     BodyRec& rec = w.bodies[idx];
     for (int e : rec.entries) w.entries[e]->body = -1;
     rec.entries.clear();
+    w.wake(idx);
+    body.sleeping_ = false;
     rec.rb = nullptr;
     rec.serial = 0;
     w.freeBodies.push_back(idx);

@@ -46,11 +46,7 @@ void PhysicsWorld::Impl::addPair(int ia, int ib, bool trigger, const ContactPoin
         };
         bodyOf(a, r.ba, r.bodyObjectA);
         bodyOf(b, r.bb, r.bodyObjectB);
-        building.push_back(r);
-        if (!buildIndex.insert(key, k)) {
-            buildIndex.reset(building.size() * 2);
-            for (int i = 0; i < int(building.size()); ++i) buildIndex.insert(building[i].key, i);
-        }
+        pushBuilding(r);
     }
     PairRecord& r = building[k];
     const bool flip = r.ea != ia;
@@ -75,6 +71,31 @@ bool PhysicsWorld::Impl::pairAllowed(const Entry& x, const Entry& y, Role rx, bo
     return ry == Role::Dynamic || ry == Role::Mover;
 }
 
+void PhysicsWorld::Impl::pushBuilding(const PairRecord& r) {
+    building.push_back(r);
+    if (!buildIndex.insert(r.key, int(building.size()) - 1)) {
+        buildIndex.reset(building.size() * 2);
+        for (int i = 0; i < int(building.size()); ++i) buildIndex.insert(building[i].key, i);
+    }
+}
+
+void PhysicsWorld::Impl::keepSleepersPairs() {
+    auto asleep = [&](const Entry& e) { return e.body >= 0 && bodies[e.body].asleep; };
+    for (const PairRecord& r : tracked) {
+        if (!r.alive) continue;
+        const Entry& a = *entries[r.ea];
+        const Entry& b = *entries[r.eb];
+        if (a.serial != r.sa || b.serial != r.sb) continue;
+        const bool sa = asleep(a), sb = asleep(b);
+        // A pair with an awake actor on one side is found afresh from that side.
+        if (!(sa || sb) || !(sa || role(a) == Role::Static) || !(sb || role(b) == Role::Static)) continue;
+        if (!pairAllowed(a, b, role(a), r.trigger)) continue;
+        PairRecord kept = r;
+        kept.impact = false;
+        pushBuilding(kept);
+    }
+}
+
 void PhysicsWorld::Impl::findContacts() {
     building.clear();
     buildIndex.reset(tracked.size() + touches.size());
@@ -83,6 +104,7 @@ void PhysicsWorld::Impl::findContacts() {
         if (!x.serial || x.empty || !x.convex()) continue;
         const Role rx = role(x);
         if (rx == Role::Static) continue;
+        if (x.body >= 0 && bodies[x.body].asleep) continue;  // its pairs are kept below
         const float tol =
             rx == Role::Mover ? std::max(0.0f, x.mover->skinWidth) + kContactOffset : kContactOffset;
         btVector3 lo, hi;
@@ -102,6 +124,7 @@ void PhysicsWorld::Impl::findContacts() {
             addPair(i, j, trigger, {c.pointOnB, c.normal, c.distance}, velocityOf(y) - vx, false);
         }
     }
+    keepSleepersPairs();
     for (const Touch& t : touches) {
         if (t.actor >= int(entries.size()) || t.other >= int(entries.size())) continue;
         const Entry& x = *entries[t.actor];
@@ -124,6 +147,9 @@ void PhysicsWorld::Impl::findContacts() {
         const int p = prevIndex.find(building[k].key);
         if (p >= 0) tracked[p].matched = true;
         events.push_back({p >= 0 ? Phase::Stay : Phase::Enter, k});
+        if (p < 0)  // something new touches a sleeper: it wakes for the next step
+            for (const int e : {building[k].ea, building[k].eb})
+                if (const int body = entries[e]->body; body >= 0 && bodies[body].asleep) wake(body);
     }
     for (const PairRecord& r : tracked)
         if (r.alive && !r.matched) {

@@ -58,10 +58,12 @@ void PhysicsWorld::afterFixedStep() {
     Impl& w = *impl_;
     const float dt = Time::deltaTime();
     w.syncAll();
+    w.wakeCheck(gravity);
     for (int i = 0; i < int(w.bodies.size()); ++i)
-        if (w.bodies[i].rb) w.integrate(i, dt, gravity);
+        if (w.bodies[i].rb && !w.bodies[i].asleep) w.integrate(i, dt, gravity);
     w.broadphase.m_sets[0].optimizeIncremental(1);  // keeps the tree fitted to what moves
     w.findContacts();
+    w.fallAsleep(bodiesSleep);
     w.deliverEvents();
 }
 

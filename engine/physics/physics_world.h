@@ -43,6 +43,8 @@ public:
     // Sync collider poses from transforms before each query; when off, queries see the poses of the last
     // fixed step or the last syncTransforms().
     bool autoSyncTransforms = true;
+    // Whether resting bodies fall asleep (see RigidBody::isSleeping).
+    bool bodiesSleep = true;
 
     // Contacts and triggers between the two layers stop (or resume). Cheap and idempotent.
     void ignoreLayerCollision(int layerA, int layerB, bool ignore = true);

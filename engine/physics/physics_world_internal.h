@@ -84,7 +84,8 @@ struct Watch {
     glm::quat rot{1, 0, 0, 0};
     glm::vec3 scale{1.0f};
     int entry = -1;
-    bool dirty = true;  // shape settings changed, or never synced
+    bool dirty = true;           // shape settings changed, or never synced
+    std::uint64_t changeId = 0;  // Impl::poseChanges when the pose last changed
 };
 
 struct BodyRec {
@@ -93,7 +94,17 @@ struct BodyRec {
     std::vector<int> entries;
     glm::vec3 lastPosition{0.0f};
     bool hasLast = false;
+    // Sleeping: steps spent still, and what a sleeping body wakes on.
+    int stillSteps = 0;
+    bool asleep = false;
+    std::uint64_t checkMark = 0;                          // poses changed after this wake the body
+    std::vector<std::pair<int, std::uint32_t>> partners;  // entries touched when it fell asleep
 };
+
+// A body counts as still while it moves less than this per step, and falls asleep after kStepsToSleep.
+constexpr float kSleepDistance = 1e-4f;
+constexpr float kSleepSpeed = 1e-3f;  // m/s, also rad/s for the spin
+constexpr int kStepsToSleep = 25;
 
 // Something an actor touched while moving, reported at the next contact pass.
 struct Touch {
@@ -319,6 +330,9 @@ struct PhysicsWorld::Impl {
     std::vector<BodyRec> bodies;
     std::vector<int> freeBodies;
     std::uint32_t nextSerial = 1;
+    std::uint64_t poseChanges = 0;  // counts pose changes seen by the sync
+    glm::vec3 sleepGravity{0.0f};
+    int sleepers = 0;
     bool attachmentsDirty = false;
     std::array<std::uint32_t, LayerMask::kLayerCount> ignored{};
     int liveCount = 0;
@@ -446,6 +460,14 @@ struct PhysicsWorld::Impl {
     void depenetrate(int bodyIndex, glm::vec3& v);
 
     void integrate(int bodyIndex, float dt, const glm::vec3& gravity);
+    // Sleeping bodies wake on a force, a velocity or a target set, a moved transform, a moved or gone
+    // neighbour, a new contact, or a change of gravity.
+    void wakeCheck(const glm::vec3& gravity);
+    void wake(int bodyIndex);
+    // Wakes the sleepers whose boxes overlap a collider's (one that has just come in).
+    void wakeAround(const Entry& e);
+    // Bodies still for long enough fall asleep (after the contact pass, whose pairs they keep).
+    void fallAsleep(bool allowed);
 
     // ---- contacts ------------------------------------------------------------------------------
 
@@ -456,6 +478,9 @@ struct PhysicsWorld::Impl {
     bool pairAllowed(const Entry& x, const Entry& y, Role rx, bool trigger) const;
 
     void findContacts();
+    void pushBuilding(const PairRecord& r);
+    // A sleeping body's pairs with static colliders and other sleepers go on as they were.
+    void keepSleepersPairs();
 
     void deliverEvents();
 };
