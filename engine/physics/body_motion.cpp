@@ -3,8 +3,81 @@
 
 namespace engine {
 
+bool PhysicsWorld::Impl::sweepSphere(const Entry& x, const btTransform& from, const glm::vec3& motion,
+                                     const Rules& f, bool passThrough, Swept& best) {
+    const float len = glm::length(motion);
+    if (!(len > 1e-9f)) return false;
+    const glm::vec3 dir = motion / len;
+    const glm::vec3 origin = gl(from.getOrigin());
+    const float r = x.shape.radius;
+    const btTransform to(from.getBasis(), from.getOrigin() + bt(motion));
+    gatherAabb(bt(glm::min(origin, origin + motion) - glm::vec3(r)),
+               bt(glm::max(origin, origin + motion) + glm::vec3(r)), sweepCandidates);
+    bool hasSolid = false;
+    for (int j : sweepCandidates) {
+        if (!accepts(j, f)) continue;
+        const Entry& y = *entries[j];
+        const WorldShape& s = y.shape;
+        CastHit h;
+        CastOutcome oc = CastOutcome::Miss;
+        switch (s.type) {
+            case ColliderType::Sphere:
+                oc = castSphere(origin, dir, len, r, s.position, s.radius, h);
+                break;
+            case ColliderType::Capsule:
+                oc = castCapsule(origin, dir, len, r, s.a, s.b, s.radius, h);
+                break;
+            case ColliderType::Box:
+                oc = castBox(origin, dir, len, r, s.position, s.rotation, s.half, h);
+                break;
+            case ColliderType::Mesh: {
+                CastRecord rec;
+                if (!convexCastOnto(x.convexShape(), from, to, y, dir, len, rec)) continue;
+                h.distance = rec.distance;
+                h.normal = rec.normal;
+                oc = CastOutcome::Hit;
+                break;
+            }
+        }
+        Swept hit{j, 0, glm::vec3(0.0f), glm::vec3(0.0f)};
+        if (oc == CastOutcome::Hit) {
+            hit.fraction = std::clamp(h.distance / len, 0.0f, 1.0f);
+            hit.normal = h.normal;
+            hit.point = origin + dir * h.distance - h.normal * r;
+        } else if (oc == CastOutcome::StartsInside) {
+            // Touching or overlapping at the start: it blocks only a motion that goes further in.
+            Separation sep;
+            if (!sphereSeparation(origin, r, s, sep) || glm::dot(sep.normal, dir) >= 0) continue;
+            hit.normal = sep.normal;
+            hit.point = sep.point;
+        } else {
+            continue;
+        }
+        if (passThrough || y.trigger()) {
+            keepPassed(hit);
+        } else if (!hasSolid || hit.fraction < best.fraction) {
+            hasSolid = true;
+            best = hit;
+        }
+    }
+    return hasSolid;
+}
+
+void PhysicsWorld::Impl::keepPassed(const Swept& s) {
+    for (Swept& p : swept)
+        if (p.entry == s.entry) {
+            if (s.fraction < p.fraction) p = s;
+            return;
+        }
+    swept.push_back(s);
+}
+
 bool PhysicsWorld::Impl::sweep(const Entry& x, const btTransform& from, const glm::vec3& motion,
                                const Rules& f, bool passThrough, Swept& best) {
+    // A sphere's own maths are exact and skip the generic sweep; the mover's capsule and other shapes
+    // take the generic one.
+    if (x.shape.type == ColliderType::Sphere && !x.mover)
+        return sweepSphere(x, from, motion, f, passThrough, best);
     struct Cb : btCollisionWorld::ConvexResultCallback {
         Impl* w;
         const Rules* filter;
@@ -22,12 +95,7 @@ bool PhysicsWorld::Impl::sweep(const Entry& x, const btTransform& from, const gl
                               : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
             Swept s{idx, r.m_hitFraction, gl(r.m_hitPointLocal), gl(n.length2() > 0 ? n.normalized() : n)};
             if (passThrough || w->entries[idx]->trigger()) {
-                for (Swept& p : w->swept)
-                    if (p.entry == idx) {
-                        if (s.fraction < p.fraction) p = s;
-                        return m_closestHitFraction;
-                    }
-                w->swept.push_back(s);
+                w->keepPassed(s);
                 return m_closestHitFraction;
             }
             if (!hasSolid || s.fraction < solid.fraction) {
@@ -160,7 +228,7 @@ void PhysicsWorld::Impl::depenetrate(int bodyIndex, glm::vec3& v) {
             f.triggers = false;
             for (int j : contactCandidates) {
                 if (!accepts(j, f)) continue;
-                const Closest c = closestTo(x.convexShape(), x.object.getWorldTransform(), *entries[j], 0);
+                const Closest c = closestOf(x, *entries[j], 0);
                 if (!c.valid || c.distance > -kPenetrationSlop) continue;
                 const glm::vec3 push = c.normal * (-c.distance);
                 t.setPosition(t.position() + push);

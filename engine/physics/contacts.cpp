@@ -119,7 +119,7 @@ void PhysicsWorld::Impl::findContacts() {
             const bool trigger = x.trigger() || y.trigger();
             if (!pairAllowed(x, y, rx, trigger)) continue;
             const float limit = trigger ? 0.0f : tol;
-            const Closest c = closestTo(x.convexShape(), x.object.getWorldTransform(), y, limit);
+            const Closest c = closestOf(x, y, limit);
             if (!c.valid || c.distance > limit) continue;
             addPair(i, j, trigger, {c.pointOnB, c.normal, c.distance}, velocityOf(y) - vx, false);
         }

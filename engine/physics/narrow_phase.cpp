@@ -1,7 +1,69 @@
 // Distances and overlaps between shapes, from closed forms where they exist and GJK otherwise.
+#include "engine/physics/narrow_phase.h"
+
 #include "engine/physics/physics_world_internal.h"
 
 namespace engine {
+
+namespace {
+bool roundSeparation(const glm::vec3& center, float radius, const glm::vec3& closest, float otherRadius,
+                     physics_detail::Separation& out) {
+    const glm::vec3 d = center - closest;
+    const float len = glm::length(d);
+    out.normal = len > 1e-6f ? d / len : glm::vec3(0, 1, 0);
+    out.distance = len - radius - otherRadius;
+    out.point = closest + out.normal * otherRadius;
+    return true;
+}
+}  // namespace
+
+bool physics_detail::sphereSeparation(const glm::vec3& center, float radius, const WorldShape& other,
+                                      Separation& out) {
+    switch (other.type) {
+        case ColliderType::Sphere:
+            return roundSeparation(center, radius, other.position, other.radius, out);
+        case ColliderType::Capsule:
+            return roundSeparation(center, radius, closestOnSegment(center, other.a, other.b), other.radius,
+                                   out);
+        case ColliderType::Box: {
+            const glm::vec3 q = closestOnBox(center, other.position, other.rotation, other.half);
+            if (glm::dot(center - q, center - q) > 1e-12f) return roundSeparation(center, radius, q, 0, out);
+            // The centre is inside: out through the nearest face.
+            const glm::vec3 p = glm::inverse(other.rotation) * (center - other.position);
+            int axis = 0;
+            float depth = other.half.x - std::abs(p.x);
+            for (int i = 1; i < 3; ++i)
+                if (other.half[i] - std::abs(p[i]) < depth) {
+                    depth = other.half[i] - std::abs(p[i]);
+                    axis = i;
+                }
+            glm::vec3 n(0.0f), onFace = p;
+            n[axis] = p[axis] < 0 ? -1.0f : 1.0f;
+            onFace[axis] = n[axis] * other.half[axis];
+            out.normal = other.rotation * n;
+            out.distance = -depth - radius;
+            out.point = other.position + other.rotation * onFace;
+            return true;
+        }
+        case ColliderType::Mesh:
+            return false;
+    }
+    return false;
+}
+
+Closest PhysicsWorld::Impl::closestOf(const Entry& x, const Entry& y, float maxDistance) const {
+    Separation s;
+    if (x.shape.type == ColliderType::Sphere &&
+        sphereSeparation(x.shape.position, x.shape.radius, y.shape, s)) {
+        Closest c;
+        c.valid = true;
+        c.distance = s.distance;
+        c.normal = s.normal;
+        c.pointOnB = s.point;
+        return c;
+    }
+    return closestTo(x.convexShape(), x.object.getWorldTransform(), y, maxDistance);
+}
 
 Closest physics_detail::closestConvex(const btConvexShape* a, const btTransform& ta, const btConvexShape* b,
                                       const btTransform& tb, float extraMarginB) {

@@ -18,6 +18,7 @@
 #include "engine/core/time.h"
 #include "engine/physics/character_controller.h"
 #include "engine/physics/collider.h"
+#include "engine/physics/narrow_phase.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigid_body.h"
@@ -349,6 +350,7 @@ struct PhysicsWorld::Impl {
     // Scratch, reused so steady-state queries do not allocate. Never iterated across game callbacks.
     std::vector<int> candidates;
     std::vector<int> contactCandidates;
+    std::vector<int> sweepCandidates;
     std::vector<CastRecord> castHits;
     std::vector<Swept> swept;
 
@@ -402,6 +404,8 @@ struct PhysicsWorld::Impl {
     // within maxDistance.
     Closest closestTo(const btConvexShape* a, const btTransform& ta, const Entry& y, float maxDistance) const;
 
+    // The same for a registered collider at its pose, by closed forms where the pair has them.
+    Closest closestOf(const Entry& x, const Entry& y, float maxDistance) const;
     bool sphereTouchesMesh(const glm::vec3& center, float radius, const Entry& y) const;
 
     bool convexTouchesMesh(const btConvexShape* a, const btTransform& ta, const Entry& y) const;
@@ -444,6 +448,10 @@ struct PhysicsWorld::Impl {
     bool sweep(const Entry& x, const btTransform& from, const glm::vec3& motion, const Rules& f,
                bool passThrough, Swept& best);
 
+    bool sweepSphere(const Entry& x, const btTransform& from, const glm::vec3& motion, const Rules& f,
+                     bool passThrough, Swept& best);
+    // Keeps what a sweep passed on its way, the earliest once per collider.
+    void keepPassed(const Swept& s);
     void addTouch(int actor, const Swept& s, const glm::vec3& relativeVelocity);
 
     void keepSwept(int actor, float upTo, const glm::vec3& actorVelocity);
