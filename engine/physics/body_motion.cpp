@@ -19,25 +19,13 @@ bool PhysicsWorld::Impl::sweepSphere(const Entry& x, const btTransform& from, co
         const Entry& y = *entries[j];
         const WorldShape& s = y.shape;
         CastHit h;
-        CastOutcome oc = CastOutcome::Miss;
-        switch (s.type) {
-            case ColliderType::Sphere:
-                oc = castSphere(origin, dir, len, r, s.position, s.radius, h);
-                break;
-            case ColliderType::Capsule:
-                oc = castCapsule(origin, dir, len, r, s.a, s.b, s.radius, h);
-                break;
-            case ColliderType::Box:
-                oc = castBox(origin, dir, len, r, s.position, s.rotation, s.half, h);
-                break;
-            case ColliderType::Mesh: {
-                CastRecord rec;
-                if (!convexCastOnto(x.convexShape(), from, to, y, dir, len, rec)) continue;
-                h.distance = rec.distance;
-                h.normal = rec.normal;
-                oc = CastOutcome::Hit;
-                break;
-            }
+        CastOutcome oc = castAgainst(origin, dir, len, r, s, h);
+        if (s.type == ColliderType::Mesh) {
+            CastRecord rec;
+            if (!convexCastOnto(x.convexShape(), from, to, y, dir, len, rec)) continue;
+            h.distance = rec.distance;
+            h.normal = rec.normal;
+            oc = CastOutcome::Hit;
         }
         Swept hit{j, 0, glm::vec3(0.0f), glm::vec3(0.0f)};
         if (oc == CastOutcome::Hit) {

@@ -51,6 +51,21 @@ bool physics_detail::sphereSeparation(const glm::vec3& center, float radius, con
     return false;
 }
 
+CastOutcome physics_detail::castAgainst(const glm::vec3& origin, const glm::vec3& dir, float maxDistance,
+                                        float radius, const WorldShape& s, CastHit& hit) {
+    switch (s.type) {
+        case ColliderType::Sphere:
+            return castSphere(origin, dir, maxDistance, radius, s.position, s.radius, hit);
+        case ColliderType::Capsule:
+            return castCapsule(origin, dir, maxDistance, radius, s.a, s.b, s.radius, hit);
+        case ColliderType::Box:
+            return castBox(origin, dir, maxDistance, radius, s.position, s.rotation, s.half, hit);
+        case ColliderType::Mesh:
+            break;
+    }
+    return CastOutcome::Miss;
+}
+
 Closest PhysicsWorld::Impl::closestOf(const Entry& x, const Entry& y, float maxDistance) const {
     Separation s;
     if (x.shape.type == ColliderType::Sphere &&

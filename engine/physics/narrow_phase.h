@@ -3,6 +3,7 @@
 // depenetration. Pure functions on shapes; internal to physics.
 #include <glm/vec3.hpp>
 
+#include "engine/physics/shape_math.h"
 #include "engine/physics/world_shape.h"
 
 namespace engine::physics_detail {
@@ -17,5 +18,10 @@ struct Separation {
 // without a closed form here (a mesh). Concentric shapes separate along +Y; a centre inside a box leaves
 // through the nearest face.
 bool sphereSeparation(const glm::vec3& center, float radius, const WorldShape& other, Separation& out);
+
+// A sphere of `radius` (0 for a ray) cast along the unit `dir` against a sphere, capsule or box, by the
+// rules of castSphere; a mesh is a miss here (its casts go through the library).
+CastOutcome castAgainst(const glm::vec3& origin, const glm::vec3& dir, float maxDistance, float radius,
+                        const WorldShape& target, CastHit& hit);
 
 }  // namespace engine::physics_detail

@@ -34,27 +34,16 @@ void PhysicsWorld::Impl::cast(const QueryShape& shape, const glm::vec3& directio
         if (!accepts(idx, f)) continue;
         const Entry& e = *entries[idx];
         const WorldShape& s = e.shape;
-        CastHit h;
-        CastOutcome oc = CastOutcome::Miss;
         CastRecord rec;
-        switch (s.type) {
-            case ColliderType::Sphere:
-                oc = castSphere(origin, dir, reach, radius, s.position, s.radius, h);
-                break;
-            case ColliderType::Capsule:
-                oc = castCapsule(origin, dir, reach, radius, s.a, s.b, s.radius, h);
-                break;
-            case ColliderType::Box:
-                oc = castBox(origin, dir, reach, radius, s.position, s.rotation, s.half, h);
-                break;
-            case ColliderType::Mesh:
-                if (castMesh(e, origin, dir, reach, radius, rec)) {
-                    rec.entry = idx;
-                    out.push_back(rec);
-                }
-                continue;
+        if (s.type == ColliderType::Mesh) {
+            if (castMesh(e, origin, dir, reach, radius, rec)) {
+                rec.entry = idx;
+                out.push_back(rec);
+            }
+            continue;
         }
-        if (oc != CastOutcome::Hit) continue;
+        CastHit h;
+        if (castAgainst(origin, dir, reach, radius, s, h) != CastOutcome::Hit) continue;
         rec.distance = h.distance;
         rec.normal = h.normal;
         rec.point = origin + dir * h.distance - h.normal * radius;
