@@ -11,10 +11,14 @@ bool PhysicsWorld::Impl::sweepSphere(const Entry& x, const btTransform& from, co
     const glm::vec3 origin = gl(from.getOrigin());
     const float r = x.shape.radius;
     const btTransform to(from.getBasis(), from.getOrigin() + bt(motion));
-    gatherAabb(bt(glm::min(origin, origin + motion) - glm::vec3(r)),
-               bt(glm::max(origin, origin + motion) + glm::vec3(r)), sweepCandidates);
+    std::span<const int> near;
+    if (!nearOf(x, near)) {
+        gatherAabb(bt(glm::min(origin, origin + motion) - glm::vec3(r)),
+                   bt(glm::max(origin, origin + motion) + glm::vec3(r)), sweepCandidates);
+        near = sweepCandidates;
+    }
     bool hasSolid = false;
-    for (int j : sweepCandidates) {
+    for (int j : near) {
         if (!accepts(j, f)) continue;
         const Entry& y = *entries[j];
         const WorldShape& s = y.shape;
@@ -209,17 +213,24 @@ void PhysicsWorld::Impl::depenetrate(int bodyIndex, glm::vec3& v) {
         for (int idx : rec.entries) {
             const Entry& x = *entries[idx];
             if (!x.convex() || x.trigger()) continue;
-            btVector3 lo, hi;
-            x.object.getCollisionShape()->getAabb(x.object.getWorldTransform(), lo, hi);
-            gatherAabb(lo, hi, contactCandidates);
+            std::span<const int> near;
+            if (!nearOf(x, near)) {
+                btVector3 lo, hi;
+                x.object.getCollisionShape()->getAabb(x.object.getWorldTransform(), lo, hi);
+                gatherAabb(lo, hi, contactCandidates);
+                near = contactCandidates;
+            }
             Rules f = bodyFilter(bodyIndex, x);
             f.triggers = false;
-            for (int j : contactCandidates) {
+            for (int j : near) {
                 if (!accepts(j, f)) continue;
                 const Closest c = closestOf(x, *entries[j], 0);
                 if (!c.valid || c.distance > -kPenetrationSlop) continue;
                 const glm::vec3 push = c.normal * (-c.distance);
                 t.setPosition(t.position() + push);
+                // Pushed further than the gathered reach allows for: the contact pass gathers afresh.
+                if (-c.distance > kNearSlack)
+                    for (int e : rec.entries) entries[e]->nearStep = 0;
                 const float into = glm::dot(v, c.normal);
                 if (into < 0) v -= c.normal * into;
                 moved = true;
@@ -261,6 +272,7 @@ void PhysicsWorld::Impl::integrate(int bodyIndex, float dt, const glm::vec3& gra
         if (rb.drag > 0) v *= 1.0f / (1.0f + rb.drag * dt);
         freeze(rb, v);
         syncBody(rec);
+        gatherNear(rec, glm::length(v) * dt + kNearSlack);
         moveDynamic(bodyIndex, v, dt);
 
         glm::vec3 w = rb.angularVelocity;
@@ -287,6 +299,27 @@ void PhysicsWorld::Impl::integrate(int bodyIndex, float dt, const glm::vec3& gra
                        glm::length(rb.velocity) < kSleepSpeed &&
                        glm::length(rb.angularVelocity) < kSleepSpeed;
     rec.stillSteps = still ? rec.stillSteps + 1 : 0;
+}
+
+void PhysicsWorld::Impl::gatherNear(BodyRec& rec, float reach) {
+    for (int idx : rec.entries) {
+        Entry& x = *entries[idx];
+        if (!x.convex()) continue;
+        btVector3 lo, hi;
+        x.object.getCollisionShape()->getAabb(x.object.getWorldTransform(), lo, hi);
+        const btVector3 grow(reach, reach, reach);
+        gatherAabb(lo - grow, hi + grow, sweepCandidates);
+        x.near = int(stepCandidates.size());
+        x.nearCount = int(sweepCandidates.size());
+        x.nearStep = stepStamp;
+        stepCandidates.insert(stepCandidates.end(), sweepCandidates.begin(), sweepCandidates.end());
+    }
+}
+
+bool PhysicsWorld::Impl::nearOf(const Entry& e, std::span<const int>& out) const {
+    if (e.nearStep != stepStamp || stepStamp == 0) return false;
+    out = std::span<const int>(stepCandidates).subspan(std::size_t(e.near), std::size_t(e.nearCount));
+    return true;
 }
 
 void PhysicsWorld::Impl::wake(int bodyIndex) {

@@ -107,12 +107,18 @@ void PhysicsWorld::Impl::findContacts() {
         if (x.body >= 0 && bodies[x.body].asleep) continue;  // its pairs are kept below
         const float tol =
             rx == Role::Mover ? std::max(0.0f, x.mover->skinWidth) + kContactOffset : kContactOffset;
-        btVector3 lo, hi;
-        x.object.getCollisionShape()->getAabb(x.object.getWorldTransform(), lo, hi);
-        const btVector3 grow(tol, tol, tol);
-        gatherAabb(lo - grow, hi + grow, contactCandidates);
+        // A body moved this step reuses what it gathered for its motion: any other body it may now
+        // touch moved later and finds it from its own side.
+        std::span<const int> near;
+        if (rx != Role::Dynamic || !nearOf(x, near)) {
+            btVector3 lo, hi;
+            x.object.getCollisionShape()->getAabb(x.object.getWorldTransform(), lo, hi);
+            const btVector3 grow(tol, tol, tol);
+            gatherAabb(lo - grow, hi + grow, contactCandidates);
+            near = contactCandidates;
+        }
         const glm::vec3 vx = velocityOf(x);
-        for (int j : contactCandidates) {
+        for (int j : near) {
             if (j == i) continue;
             const Entry& y = *entries[j];
             if (!y.serial || y.empty) continue;

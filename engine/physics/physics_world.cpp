@@ -58,6 +58,8 @@ void PhysicsWorld::afterFixedStep() {
     Impl& w = *impl_;
     const float dt = Time::deltaTime();
     w.syncAll();
+    if (++w.stepStamp == 0) w.stepStamp = 1;
+    w.stepCandidates.clear();
     w.wakeCheck(gravity);
     for (int i = 0; i < int(w.bodies.size()); ++i)
         if (w.bodies[i].rb && !w.bodies[i].asleep) w.integrate(i, dt, gravity);

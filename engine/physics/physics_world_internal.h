@@ -61,6 +61,10 @@ struct Entry {
     int watch = -1;
     bool inWorld = false;
     bool empty = false;  // a mesh without triangles
+    // Colliders near a moving body's collider, gathered once per step for its sweeps, depenetration
+    // and contacts: stepCandidates[near, near + nearCount) while nearStep is the current step.
+    std::uint32_t nearStep = 0;
+    int near = 0, nearCount = 0;
     WorldShape shape;
     btCollisionObject object;
     std::unique_ptr<btCollisionShape> btShape;
@@ -106,6 +110,8 @@ struct BodyRec {
 constexpr float kSleepDistance = 1e-4f;
 constexpr float kSleepSpeed = 1e-3f;  // m/s, also rad/s for the spin
 constexpr int kStepsToSleep = 25;
+// What a body's gathered neighbourhood reaches past its motion: the contact offset and small pushes.
+constexpr float kNearSlack = 0.05f;
 
 // Something an actor touched while moving, reported at the next contact pass.
 struct Touch {
@@ -351,6 +357,8 @@ struct PhysicsWorld::Impl {
     std::vector<int> candidates;
     std::vector<int> contactCandidates;
     std::vector<int> sweepCandidates;
+    std::vector<int> stepCandidates;
+    std::uint32_t stepStamp = 0;  // counts fixed steps (never 0 once stepping)
     std::vector<CastRecord> castHits;
     std::vector<Swept> swept;
 
@@ -466,6 +474,10 @@ struct PhysicsWorld::Impl {
     void moveDynamic(int bodyIndex, glm::vec3& v, float dt);
 
     void depenetrate(int bodyIndex, glm::vec3& v);
+    // Gathers, once for the step, what each of the body's colliders could meet within `reach`.
+    void gatherNear(BodyRec& rec, float reach);
+    // The colliders gathered for `e` this step; false when it has none (then the caller gathers).
+    bool nearOf(const Entry& e, std::span<const int>& out) const;
 
     void integrate(int bodyIndex, float dt, const glm::vec3& gravity);
     // Sleeping bodies wake on a force, a velocity or a target set, a moved transform, a moved or gone
