@@ -112,6 +112,8 @@ constexpr float kSleepSpeed = 1e-3f;  // m/s, also rad/s for the spin
 constexpr int kStepsToSleep = 25;
 // What a body's gathered neighbourhood reaches past its motion: the contact offset and small pushes.
 constexpr float kNearSlack = 0.05f;
+// Casts up to this long gather their candidates by box rather than by ray.
+constexpr float kShortCast = 2.0f;
 
 // Something an actor touched while moving, reported at the next contact pass.
 struct Touch {

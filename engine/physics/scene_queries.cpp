@@ -27,9 +27,18 @@ void PhysicsWorld::Impl::cast(const QueryShape& shape, const glm::vec3& directio
     const glm::vec3 origin = shape.center;
     const float radius = shape.kind == QueryShape::Kind::Sphere ? size(shape.radius) : 0.0f;
     const btVector3 from = bt(origin), to = bt(origin + dir * reach);
-    candidates.clear();
-    RayGather g(from, to, candidates);
-    broadphase.rayTest(from, to, g, btVector3(-radius, -radius, -radius), btVector3(radius, radius, radius));
+    if (reach <= kShortCast) {
+        // A short cast (a bullet's path over one frame) is found faster by the box around it than by
+        // walking the tree along the ray.
+        const glm::vec3 end = origin + dir * reach;
+        gatherAabb(bt(glm::min(origin, end) - glm::vec3(radius)),
+                   bt(glm::max(origin, end) + glm::vec3(radius)), candidates);
+    } else {
+        candidates.clear();
+        RayGather g(from, to, candidates);
+        broadphase.rayTest(from, to, g, btVector3(-radius, -radius, -radius),
+                           btVector3(radius, radius, radius));
+    }
     for (int idx : candidates) {
         if (!accepts(idx, f)) continue;
         const Entry& e = *entries[idx];
