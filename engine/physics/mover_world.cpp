@@ -70,7 +70,7 @@ private:
 };
 
 MoveResult PhysicsWorld::moveCharacter(CharacterController& controller, const glm::vec3& motion,
-                                       bool wasGrounded) {
+                                       bool wasGrounded, float dt) {
     Impl& w = *impl_;
     MoveResult r;
     const int idx = controller.slot_.index;
@@ -83,10 +83,7 @@ MoveResult PhysicsWorld::moveCharacter(CharacterController& controller, const gl
     r.position = e.shape.position;
     if (!std::isfinite(motion.x) || !std::isfinite(motion.y) || !std::isfinite(motion.z)) return r;
     Impl::MoverAdapter mover(w, idx);
-    MoverSettings s;
-    s.skinWidth = controller.skinWidth;
-    s.slopeLimit = controller.slopeLimit;
-    s.stepOffset = controller.stepOffset;
+    MoverSettings s = controller.moverSettings();
     s.bottom = 0.5f * glm::length(e.shape.b - e.shape.a) + e.shape.radius;
     const glm::vec3 start = e.shape.position;
     r = solveCharacterMove(s, start, motion, wasGrounded, mover);
@@ -94,7 +91,6 @@ MoveResult PhysicsWorld::moveCharacter(CharacterController& controller, const gl
     Transform& t = controller.transform();
     t.setPosition(t.position() + moved);
     w.syncEntry(e);
-    const float dt = Time::deltaTime();
     const glm::vec3 velocity = dt > 0 ? moved / dt : glm::vec3(0.0f);
     controller.velocity_ = velocity;
     for (int i = 0; i < r.contactCount; ++i) {

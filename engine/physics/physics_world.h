@@ -81,7 +81,9 @@ public:
     void add(RigidBody& body);
     void remove(RigidBody& body);
     RigidBody* attachedBody(const Collider& collider) const;
-    MoveResult moveCharacter(CharacterController& controller, const glm::vec3& motion, bool wasGrounded);
+    // One move of a character over a time step of dt seconds (the velocity it reports is per dt).
+    MoveResult moveCharacter(CharacterController& controller, const glm::vec3& motion, bool wasGrounded,
+                             float dt);
     StaticGeometry staticGeometry();
     // How many colliders are in the world (for tests and diagnostics).
     int colliderCount() const;
