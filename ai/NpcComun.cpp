@@ -1,18 +1,16 @@
 #include "ai/NpcComun.h"
 
 #include "combat/Scr_PlayerStats.h"
+#include "engine/core/transform.h"
 #include "engine/nav/nav_mesh_agent.h"
 
 namespace npc_comun {
 
-Scr_Bullet* BalaDe(engine::GameObject& otro) {
-    engine::GameObject* objeto = &otro;
-    if (!otro.compareTag("Bullet")) {
-        Scr_Bullet* arriba = otro.getComponentInParent<Scr_Bullet>();
-        if (!arriba) return nullptr;
-        objeto = &arriba->gameObject();
-    }
-    return objeto->getComponent<Scr_Bullet>();
+bool DañoDeBala(IAtacable& npc, IProyectil& bala) {
+    if (bala.LadoDelDueño() == npc.GetTeamClass()) return false;
+    if (bala.ReclamarDañoBase() && npc.RecibirAtaque(bala.DañoBase(), {OrigenDeDaño::Bala, true, {}}))
+        bala.AlMatarObjetivo(npc.ObtenerTransform()->position());
+    return true;
 }
 
 void DetenerAgente(engine::NavMeshAgent* agent) {

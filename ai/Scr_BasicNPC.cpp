@@ -3,14 +3,12 @@
 #include <algorithm>
 
 #include "ai/NpcComun.h"
-#include "combat/Scr_Bullet.h"
 #include "combat/Scr_PlayerStats.h"
-#include "combat/Scr_PlayerUI.h"
+#include "data/EventosDeCombate.h"
 #include "engine/anim/animator.h"
 #include "engine/core/engine.h"
 #include "engine/nav/nav_mesh_agent.h"
 #include "engine/physics/physics.h"
-#include "match/Scr_WaveManager.h"
 
 namespace {
 constexpr float kRetiradaSinAnimacion = 2.0f;
@@ -35,14 +33,18 @@ void Scr_BasicNPC::BuscarJugadorEnemigo() {
 
 void Scr_BasicNPC::onCollisionEnter(const engine::Collision& collision) {
     if (engine::GameObject* otro = collision.gameObject())
-        if (Scr_Bullet* bala = npc_comun::BalaDe(*otro)) RecibirImpactoDeBala(*bala);
+        if (IProyectil* bala = IProyectil::DeContacto(*otro)) RecibirImpactoDeBala(*bala);
 }
 
 void Scr_BasicNPC::onTriggerEnter(engine::Collider& other) {
-    if (Scr_Bullet* bala = npc_comun::BalaDe(other.gameObject())) RecibirImpactoDeBala(*bala);
+    if (IProyectil* bala = IProyectil::DeContacto(other.gameObject())) RecibirImpactoDeBala(*bala);
 }
 
-void Scr_BasicNPC::RecibirImpactoDeBala(Scr_Bullet& bala) { npc_comun::RecibirImpactoDeBala(*this, bala); }
+void Scr_BasicNPC::RecibirImpactoDeBala(IProyectil& bala) {
+    if (!bala.PuedeGolpear()) return;
+    if (npc_comun::DañoDeBala(*this, bala)) IniciarAggro();
+    bala.Consumir();
+}
 
 void Scr_BasicNPC::IniciarAggro() { npc_comun::IniciarAggro(*this); }
 
@@ -86,7 +88,7 @@ engine::Routine Scr_BasicNPC::RutinaQuemadura(int dañoPorTick, float intervalo,
         co_await engine::wait::seconds(intervalo);
         if (isDead) co_return;
         TakeDamage(dañoPorTick, true);
-        if (Scr_PlayerUI* ui = Scr_PlayerUI::Instance()) ui->SpawnDamageUI(dañoPorTick);
+        EventosDeCombate::OnDañoInfligido.raise(dañoPorTick);
     }
 }
 
@@ -103,5 +105,5 @@ void Scr_BasicNPC::Die(bool darMonedas, float customDelay) {
     npc_comun::DetenerAgente(agent.get());
     if (engine::Animator* anim = animator.get()) anim->setBool("isWalking", false);
     engine::destroy(gameObject(), customDelay >= 0 ? customDelay : kRetiradaSinAnimacion);
-    if (Scr_WaveManager* wm = Scr_WaveManager::Instance()) wm->NotificarKill();
+    EventosDeCombate::OnNpcMuerto.raise();
 }

@@ -3,14 +3,13 @@
 #include <algorithm>
 
 #include "ai/NpcComun.h"
-#include "combat/Scr_Bullet.h"
 #include "combat/Scr_PlayerStats.h"
 #include "combat/Scr_WeaponController.h"
+#include "data/EventosDeCombate.h"
 #include "engine/anim/animator.h"
 #include "engine/core/engine.h"
 #include "engine/nav/nav_mesh_agent.h"
 #include "engine/physics/physics.h"
-#include "match/Scr_WaveManager.h"
 
 void Scr_NpcBrain::awake() {
     agent = getComponent<engine::NavMeshAgent>();
@@ -30,14 +29,18 @@ void Scr_NpcBrain::BuscarJugadorEnemigo() {
 
 void Scr_NpcBrain::onCollisionEnter(const engine::Collision& collision) {
     if (engine::GameObject* otro = collision.gameObject())
-        if (Scr_Bullet* bala = npc_comun::BalaDe(*otro)) RecibirImpactoDeBala(*bala);
+        if (IProyectil* bala = IProyectil::DeContacto(*otro)) RecibirImpactoDeBala(*bala);
 }
 
 void Scr_NpcBrain::onTriggerEnter(engine::Collider& other) {
-    if (Scr_Bullet* bala = npc_comun::BalaDe(other.gameObject())) RecibirImpactoDeBala(*bala);
+    if (IProyectil* bala = IProyectil::DeContacto(other.gameObject())) RecibirImpactoDeBala(*bala);
 }
 
-void Scr_NpcBrain::RecibirImpactoDeBala(Scr_Bullet& bala) { npc_comun::RecibirImpactoDeBala(*this, bala); }
+void Scr_NpcBrain::RecibirImpactoDeBala(IProyectil& bala) {
+    if (!bala.PuedeGolpear()) return;
+    if (npc_comun::DañoDeBala(*this, bala)) IniciarAggro();
+    bala.Consumir();
+}
 
 void Scr_NpcBrain::IniciarAggro() { npc_comun::IniciarAggro(*this); }
 
@@ -102,7 +105,7 @@ void Scr_NpcBrain::Die(bool darMonedas) {
         anim->setBool("Frozen", false);
         anim->setBool("IsDead", true);
     }
-    if (Scr_WaveManager* wm = Scr_WaveManager::Instance()) wm->NotificarKill();
+    EventosDeCombate::OnNpcMuerto.raise();
     OnDeath.raise();
     OnDeath.clear();
     // Without an animator there is no death animation to wait for.

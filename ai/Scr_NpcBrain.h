@@ -2,6 +2,7 @@
 // The player-like NPC that fights with a weapon controller and ability slots. For now it holds its team,
 // its health, the damage, status-effect and bullet-contact entry points, the aggro a hit starts, and its
 // death with the kill report.
+#include "data/IAtacable.h"
 #include "data/ITeamMember.h"
 #include "engine/core/component.h"
 #include "engine/core/event.h"
@@ -16,11 +17,10 @@ class NavMeshAgent;
 struct Collision;
 }  // namespace engine
 
-class Scr_Bullet;
 class Scr_PlayerStats;
 class Scr_WeaponController;
 
-class Scr_NpcBrain : public engine::Component, public ITeamMember {
+class Scr_NpcBrain : public engine::Component, public ITeamMember, public IAtacable {
 public:
     HUERTO_COMPONENT(Scr_NpcBrain)
 
@@ -59,12 +59,19 @@ public:
 
     // False when already dead; true when this hit killed.
     bool TakeDamage(int damage, bool cuentaParaMonedas);
-    void Freeze(float duration);
-    void Ralentizar(float factor, float duracion);
-    void AplicarQuemadura(int dañoPorTick, float intervalo, float duracion);
-    // A bullet touched this NPC (its contact, or the bullet's own sweep): base damage from another team
-    // (once per bullet), aggro, and the bullet is destroyed in any case.
-    void RecibirImpactoDeBala(Scr_Bullet& bala);
+    void Freeze(float duration) override;
+    void Ralentizar(float factor, float duracion) override;
+    void AplicarQuemadura(int dañoPorTick, float intervalo, float duracion) override;
+    // A bullet touched this NPC (its contact, or the bullet's own sweep): nothing before it is armed;
+    // base damage from another team (once per bullet) and aggro; the bullet is spent in any case.
+    void RecibirImpactoDeBala(IProyectil& bala) override;
+
+    TipoAtacable TipoDeAtacable() const override { return TipoAtacable::NpcCerebro; }
+    engine::Transform* ObtenerTransform() override { return &transform(); }
+    bool EstaVivo() const override { return !isDead; }
+    bool RecibirAtaque(int daño, const FuenteDeDaño& fuente) override {
+        return TakeDamage(daño, fuente.cuentaParaMonedas);
+    }
 
     // Locks on the enemy player, or renews a running aggro.
     void IniciarAggro();

@@ -22,6 +22,13 @@ void Scr_Plant::TakeDamage(int damage) {
     if (currentHealth <= 0) Die();
 }
 
+bool Scr_Plant::RecibirAtaque(int daño, const FuenteDeDaño& fuente) {
+    (void)fuente;
+    const bool vivo = !isDead_;
+    TakeDamage(daño);
+    return vivo && isDead_;
+}
+
 void Scr_Plant::AplicarQuemadura(int dañoPorTick, float intervalo, float duracion) {
     if (isDead_) return;
     stopRoutine(quemaduraCoroutine);

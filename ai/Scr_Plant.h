@@ -3,6 +3,7 @@
 // the burn it can suffer and its death.
 #include <memory>
 
+#include "data/IAtacable.h"
 #include "data/ITeamMember.h"
 #include "data/Scrb_PlantData.h"
 #include "engine/core/component.h"
@@ -14,7 +15,7 @@ namespace engine {
 class Animator;
 }
 
-class Scr_Plant : public engine::Component, public ITeamMember {
+class Scr_Plant : public engine::Component, public ITeamMember, public IAtacable {
 public:
     HUERTO_COMPONENT(Scr_Plant)
 
@@ -35,7 +36,12 @@ public:
     // Ignored when dead; health never goes below 0 and reaching 0 kills.
     void TakeDamage(int damage);
     // Replaces a running burn; the first tick comes one interval after the start.
-    void AplicarQuemadura(int dañoPorTick, float intervalo, float duracion);
+    void AplicarQuemadura(int dañoPorTick, float intervalo, float duracion) override;
+
+    TipoAtacable TipoDeAtacable() const override { return TipoAtacable::Planta; }
+    engine::Transform* ObtenerTransform() override { return &transform(); }
+    bool EstaVivo() const override { return !isDead_; }
+    bool RecibirAtaque(int daño, const FuenteDeDaño& fuente) override;
 
 private:
     engine::Routine RutinaQuemadura(int dañoPorTick, float intervalo, float duracion);

@@ -2,12 +2,15 @@
 // The steps of a weapon shot that every shooter shares (the single-player and the networked weapons):
 // the aim through the centre of the view, the bullet's pose and launch, and the settings a firing profile
 // hands to its bullets. Each takes the origin and direction it is given.
+#include <array>
+#include <cstddef>
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 #include <vector>
 
-#include "combat/Scr_Bullet.h"
+#include "data/IAtacable.h"
 #include "data/ITeamMember.h"
+#include "engine/audio/audio_clip.h"
 #include "engine/core/game_object.h"
 #include "engine/core/ref.h"
 
@@ -41,6 +44,35 @@ public:
     // The side of the first team member among the object's parents, or null.
     static ITeamMember* EquipoEnPadres(const engine::GameObject& objeto);
 
+    // Which target a struck collider's tag names, for the attacks that go by tag (melee, beam): the kind
+    // of that tag, looked for on the collider's own object or among its parents. Only hurting rules
+    // compare sides and show a damage number; the others just land (a decoration counts the hit).
+    struct ReglaPorEtiqueta {
+        const char* etiqueta;
+        TipoAtacable tipo;
+        bool enPadres;
+        bool hiere;
+        bool respetaCaidos;  // a downed player is not hit
+    };
+    // The target the first rule of the collider's tag names, or null; null too for one of the owner's side
+    // (no side check without an owner) and, where the rule says so, for a downed one.
+    template <std::size_t N>
+    static IAtacable* ObjetivoPorEtiqueta(const std::array<ReglaPorEtiqueta, N>& reglas,
+                                          const engine::GameObject& objeto, const ITeamMember* dueño,
+                                          const ReglaPorEtiqueta** regla) {
+        for (const ReglaPorEtiqueta& r : reglas) {
+            if (!objeto.compareTag(r.etiqueta)) continue;
+            IAtacable* a =
+                r.enPadres ? AtacablesEnPadres(objeto).de(r.tipo) : AtacableEnObjeto(objeto, r.tipo);
+            if (!a || (r.hiere && dueño && dueño->GetTeamClass() == a->GetTeamClass()) ||
+                (r.respetaCaidos && !a->EstaVivo()))
+                return nullptr;
+            *regla = &r;
+            return a;
+        }
+        return nullptr;
+    }
+
     // Instantiates the bullet at origen facing the flight, makes the bullets' layer ignore itself, sets
     // its body's velocity to direccion x velocidad and destroys it after `vida` seconds.
     static engine::GameObject& LanzarBala(const engine::GameObject& plantilla, const glm::vec3& origen,
@@ -48,8 +80,8 @@ public:
 
     // The effect settings a profile gives its bullets: splash, freeze, burn, bounce and impact sounds.
     // Any profile record with those field names will do.
-    template <class Perfil>
-    static void ConfigurarEfectos(Scr_Bullet& bala, const Perfil& p) {
+    template <class Bala, class Perfil>
+    static void ConfigurarEfectos(Bala& bala, const Perfil& p) {
         bala.tieneSplashDamage = p.tieneSplashDamage;
         bala.splashDamage = p.splashDamage;
         bala.splashRadius = p.splashRadius;
@@ -79,14 +111,11 @@ public:
         bala.impactoPitchMax = p.impactoPitchMax;
     }
 
-    // The shot's team and the player credited with it; each left as the bullet has it when there is none.
-    static void AsignarDueño(Scr_Bullet& bala, const engine::GameObject& tirador, Scr_PlayerStats* stats);
-
     // Instantiates the flash at the muzzle, turned along the shot, as its child; gone after 1 s.
     static void MuzzleFlash(const engine::GameObject& plantilla, engine::Transform& boca,
                             const glm::vec3& direccion);
     // One clip drawn uniformly, pitch drawn in [pitchMin, pitchMax] when asked and restored afterwards.
     // An empty entry plays nothing.
-    static void SonidoDeDisparo(engine::AudioSource& fuente, const Scr_Bullet::ClipList& clips,
+    static void SonidoDeDisparo(engine::AudioSource& fuente, const std::vector<engine::AudioClipPtr>& clips,
                                 bool randomizarPitch, float pitchMin, float pitchMax);
 };

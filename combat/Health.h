@@ -1,6 +1,7 @@
 #pragma once
 // A general float health with a damage entry point and a death handler that derived components may
 // replace: the legacy enemy's health and the base of the tombstone health bridge. Not the player's.
+#include "data/IAtacable.h"
 #include "engine/core/component.h"
 #include "engine/core/event.h"
 #include "engine/core/ref.h"
@@ -11,7 +12,7 @@ class Image;
 class Text;
 }  // namespace engine
 
-class Health : public engine::Component {
+class Health : public engine::Component, public IAtacable {
 public:
     HUERTO_COMPONENT(Health)
 
@@ -37,7 +38,7 @@ public:
     // Jugador: switched off at death.
     engine::Ref<engine::Component> movimientoJugador;
 
-    // currentHealth / maxHealth after each damage.
+    // currentHealth / maxHealth after each damage; 0 with a maximum of 0 or less.
     engine::Event<float> OnHealthChanged;
 
     void awake() override;
@@ -47,6 +48,13 @@ public:
     // A negative amount heals, up to the maximum. Ignored once health is gone, and for a non-finite amount.
     virtual void TakeDamage(float amount);
     virtual void ManejarMuerte();
+
+    // As a combat target: of no side; any attack's amount goes to TakeDamage.
+    TipoAtacable TipoDeAtacable() const override { return TipoAtacable::Salud; }
+    NPC_Class GetTeamClass() const override { return NPC_Class::Neutro; }
+    engine::Transform* ObtenerTransform() override { return &transform(); }
+    bool EstaVivo() const override { return currentHealth > 0; }
+    bool RecibirAtaque(int daño, const FuenteDeDaño& fuente) override;
 
 protected:
     void refreshTexts();

@@ -1,6 +1,5 @@
 #include "combat/Scr_Abilities.h"
 
-#include "ai/Scr_NpcBrain.h"
 #include "combat/Scr_AbilitySoundManager.h"
 #include "combat/Scr_CameraThirdPerson.h"
 #include "combat/Scr_GarlicDrone.h"
@@ -8,6 +7,7 @@
 #include "combat/Scr_PlayerStats.h"
 #include "combat/Scr_PlayerUI.h"
 #include "combat/Scr_WeaponController.h"
+#include "data/IAtacable.h"
 #include "engine/anim/animator.h"
 #include "engine/core/engine.h"
 #include "engine/fx/trail_renderer.h"
@@ -23,8 +23,19 @@ void Scr_Abilities::start() {
     if (!cameraThirdPerson) cameraThirdPerson = getComponentInChildren<Scr_CameraThirdPerson>();
     if (engine::TrailRenderer* trail = trailRenderer.get()) trail->emitting = false;
     if (!camaraPrincipalJugador) camaraPrincipalJugador = engine::Camera::main();
-    esNPC = getComponentInParent<Scr_NpcBrain>() != nullptr;
+    esNPC = AtacablesEnPadres(gameObject()).de(TipoAtacable::NpcCerebro) != nullptr;
     if (!esNPC) EnviarIconosAlHUD();
+    // The player's damage ends a drone flight: the stats tell their slots through their hit event.
+    if (Scr_PlayerStats* stats = playerStats.get()) {
+        stats->abilities = this;
+        dañoSubscription_ = stats->OnDañoRecibido.add([self = engine::Ref<Scr_Abilities>(this)](int) {
+            if (Scr_Abilities* slots = self.get()) slots->CancelarDronAjoPorDaño();
+        });
+    }
+}
+
+void Scr_Abilities::onDestroy() {
+    if (Scr_PlayerStats* stats = playerStats.get()) stats->OnDañoRecibido.remove(dañoSubscription_);
 }
 
 bool Scr_Abilities::EstaEnCooldown(int index) const {

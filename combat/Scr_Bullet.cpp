@@ -5,23 +5,19 @@
 #include <glm/geometric.hpp>
 #include <limits>
 
-#include "ai/Scr_BasicNPC.h"
-#include "ai/Scr_NpcBrain.h"
-#include "ai/Scr_Plant.h"
 #include "combat/DisparoDeArma.h"
-#include "combat/Health.h"
 #include "combat/Scr_PlayerStats.h"
-#include "combat/Scr_PlayerUI.h"
-#include "combat/Scr_WeaponController.h"
-#include "data/IEstructuraAtacable.h"
+#include "data/EventosDeCombate.h"
+#include "data/ITeamMember.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/engine.h"
 #include "engine/core/random.h"
 #include "engine/core/static_reset.h"
 #include "engine/core/time.h"
 #include "engine/math/rotation.h"
+#include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
-#include "match/Scr_Decorations.h"
+#include "engine/physics/rigid_body.h"
 
 namespace {
 
@@ -56,17 +52,60 @@ glm::vec3 GirarHacia(const glm::vec3& desde, const glm::vec3& hacia, float maxRa
 
 engine::Transform* RaizDe(engine::Transform* t) { return t ? &t->root() : nullptr; }
 
+// What an impact does to each kind of target found on what the bullet struck.
+struct ReglaDeImpacto {
+    bool respetaLado = false;     // one of the bullet's side stops it with no effect
+    bool contactoPropio = false;  // takes the base damage in its own bullet contact
+    bool dañoDirecto = false;     // the bullet hands it its damage
+    bool personaje = false;       // the impact effect is the explosion, never the splash effect
+    bool quemadura = false;
+    bool congelamiento = false;
+    bool cempasuchil = false;  // counts towards the source weapon's spectral magazine
+    bool acierto = false;      // the owner's hit-streak sound; any other hit ends the streak
+    bool objetivo = false;     // the direct target: spared by the splash, start of a bounce
+};
+
+using T = TipoAtacable;
+constexpr std::array<ReglaDeImpacto, kTiposAtacables> kReglas = [] {
+    std::array<ReglaDeImpacto, kTiposAtacables> r{};
+    auto& npc = r[std::size_t(T::NpcBasico)];
+    npc.respetaLado = npc.contactoPropio = npc.personaje = npc.quemadura = npc.congelamiento =
+        npc.cempasuchil = npc.acierto = npc.objetivo = true;
+    r[std::size_t(T::NpcCerebro)] = npc;
+    auto& planta = r[std::size_t(T::Planta)];
+    planta.respetaLado = planta.dañoDirecto = planta.personaje = planta.quemadura = planta.acierto =
+        planta.objetivo = true;
+    auto& jugador = r[std::size_t(T::Jugador)];
+    jugador.contactoPropio = jugador.quemadura = jugador.congelamiento = jugador.objetivo = true;
+    auto& salud = r[std::size_t(T::Salud)];
+    salud.dañoDirecto = salud.personaje = salud.objetivo = true;
+    // Structures take a bullet's splash only; a decoration counts the hit on its own step.
+    return r;
+}();
+
+constexpr std::array<T, kTiposAtacables> kEnOrden = {T::NpcBasico, T::NpcCerebro, T::Planta,    T::Jugador,
+                                                     T::Salud,     T::Estructura, T::Decoracion};
+
+// The first kind found whose rule has the flag, in the kinds' order.
+IAtacable* PrimeroCon(const AtacablesEnPadres& hallados, bool ReglaDeImpacto::*regla) {
+    for (T t : kEnOrden)
+        if (kReglas[std::size_t(t)].*regla)
+            if (IAtacable* a = hallados.de(t)) return a;
+    return nullptr;
+}
+
+// What the splash hurts, of another side and not the direct target, once per collider in the sphere.
+constexpr std::array<T, 3> kHeridosPorArea = {T::NpcBasico, T::Planta, T::Estructura};
+// What a bounce looks for.
+constexpr std::array<T, 3> kBlancosDeRebote = {T::NpcBasico, T::NpcCerebro, T::Jugador};
+
 bool Activo(engine::Transform* t) { return t && t->gameObject().activeInHierarchy(); }
 
 }  // namespace
 
 // ---- lifecycle --------------------------------------------------------------------------------------
 
-void Scr_Bullet::awake() {
-    // The live HUD without a scene-wide search: bullets are created many times a second.
-    playerUI = Scr_PlayerUI::Instance();
-    rb = getComponent<engine::RigidBody>();
-}
+void Scr_Bullet::awake() { rb = getComponent<engine::RigidBody>(); }
 
 void Scr_Bullet::start() {
     posicionAnterior = transform().position();
@@ -86,6 +125,12 @@ bool Scr_Bullet::ReclamarDañoBase() {
 }
 
 void Scr_Bullet::DestruirRebote() { engine::destroy(gameObject()); }
+
+void Scr_Bullet::AsignarDueño(const engine::GameObject& tirador, Scr_PlayerStats* stats) {
+    if (const ITeamMember* equipo = tirador.getComponentInParent<ITeamMember>())
+        ownerClass = equipo->GetTeamClass();
+    if (stats) ownerStats = stats;
+}
 
 void Scr_Bullet::onDestroy() {
     // A bullet that ends without hitting anything is a miss: it ends the owner's hit streak.
@@ -163,66 +208,62 @@ void Scr_Bullet::ProcesarImpacto(engine::Collider& collider, const glm::vec3& no
     ReproducirSonidoImpacto();
 
     engine::GameObject& objeto = collider.gameObject();
-    Scr_BasicNPC* npc = objeto.getComponentInParent<Scr_BasicNPC>();
-    Scr_NpcBrain* brain = objeto.getComponentInParent<Scr_NpcBrain>();
-    Scr_Plant* plant = objeto.getComponentInParent<Scr_Plant>();
-    Scr_PlayerStats* player = objeto.getComponentInParent<Scr_PlayerStats>();
-
-    if ((npc && npc->npcClass == ownerClass) || (brain && brain->npcClass == ownerClass)) {
-        engine::destroy(gameObject());
-        return;
-    }
+    const AtacablesEnPadres hallados(objeto);
+    for (T t : kEnOrden)
+        if (IAtacable* a = hallados.de(t);
+            a && kReglas[std::size_t(t)].respetaLado && a->GetTeamClass() == ownerClass) {
+            Consumir();
+            return;
+        }
     // A character found by the sweep may see no contact of its own: hand it the bullet as a contact would.
-    if (delBarrido) {
-        if (npc)
-            npc->RecibirImpactoDeBala(*this);
-        else if (brain)
-            brain->RecibirImpactoDeBala(*this);
-        else if (player)
-            player->RecibirImpactoDeBala(*this);
-    }
+    if (delBarrido)
+        if (IAtacable* personaje = PrimeroCon(hallados, &ReglaDeImpacto::contactoPropio))
+            personaje->RecibirImpactoDeBala(*this);
+    if (IAtacable* deco = hallados.de(T::Decoracion)) deco->RecibirAtaque(1, {OrigenDeDaño::Bala, true, {}});
 
-    if (Scr_Decorations* deco = objeto.getComponentInParent<Scr_Decorations>()) deco->RecibirGolpe(1);
-    if (plant && plant->GetTeamClass() == ownerClass) {
-        engine::destroy(gameObject());
-        return;
-    }
+    IAtacable* directo = PrimeroCon(hallados, &ReglaDeImpacto::objetivo);
+    engine::Transform* objetivo = directo ? directo->ObtenerTransform() : nullptr;
 
-    Health* health = objeto.getComponentInParent<Health>();
-    engine::Transform* objetivo = npc      ? &npc->transform()
-                                  : brain  ? &brain->transform()
-                                  : plant  ? &plant->transform()
-                                  : player ? &player->transform()
-                                  : health ? &health->transform()
-                                           : nullptr;
-
-    const bool personaje = health || npc || brain || plant;
-    const TemplateRef& efecto = !personaje && splashVFXPrefab ? splashVFXPrefab : explosionPrefab;
+    const TemplateRef& efecto = !PrimeroCon(hallados, &ReglaDeImpacto::personaje) && splashVFXPrefab
+                                    ? splashVFXPrefab
+                                    : explosionPrefab;
     if (engine::GameObject* plantilla = efecto.get())
         engine::instantiate(*plantilla, transform().position(), engine::lookRotation(normal, kArriba));
 
-    if (objeto.compareTag("NPC") || objeto.compareTag("Estructura"))
-        if (Scr_PlayerUI* ui = playerUI.get(); ui && ownerStats) ui->SpawnDamageUI(damage);
+    if ((objeto.compareTag("NPC") || objeto.compareTag("Estructura")) && ownerStats)
+        EventosDeCombate::OnDañoInfligido.raise(damage);
 
-    if (health) health->TakeDamage(static_cast<float>(damage));
-    if (esBalaCempasuchil && !esBalaEspectral && (npc || brain))
-        if (Scr_WeaponController* arma = armaOrigen.get())
-            arma->RegistrarDañoCempasuchil(perfilIndexOrigen, damage);
-    if (plant) plant->TakeDamage(damage);
-    if (tieneQuemadura) ManejarQuemadura(npc, brain, plant, player);
-    if (tieneCongelamiento && (npc || brain || player)) ManejarCongelamiento(npc, brain, player);
-    if (tieneSplashDamage) AplicarSplashDamage(npc, objetivo);
+    for (T t : kEnOrden)
+        if (IAtacable* a = hallados.de(t); a && kReglas[std::size_t(t)].dañoDirecto)
+            a->RecibirAtaque(damage, {OrigenDeDaño::Bala, true, {}});
+    if (esBalaCempasuchil && !esBalaEspectral && reporteDeImpacto &&
+        PrimeroCon(hallados, &ReglaDeImpacto::cempasuchil))
+        reporteDeImpacto(damage);
+    if (tieneQuemadura)
+        if (IAtacable* quemado = PrimeroCon(hallados, &ReglaDeImpacto::quemadura)) ManejarQuemadura(*quemado);
+    if (tieneCongelamiento)
+        if (IAtacable* helado = PrimeroCon(hallados, &ReglaDeImpacto::congelamiento))
+            ManejarCongelamiento(*helado);
+    if (tieneSplashDamage) AplicarSplashDamage(objetivo);
     if (engine::RigidBody* body = rb.get()) body->velocity = glm::vec3(0.0f);
 
     if (Scr_PlayerStats* stats = ownerStats.get()) {
-        if (plant || npc || brain)
+        if (PrimeroCon(hallados, &ReglaDeImpacto::acierto))
             stats->PlayEnemyHitSound();
         else
             stats->hitStreakCount = 0;
     }
     if (tieneRebote && objetivo) ManejarRebote(objetivo);
-    engine::destroy(gameObject());
+    Consumir();
 }
+
+void Scr_Bullet::AlMatarObjetivo(const glm::vec3& posicion) {
+    if (esBalaCempasuchil)
+        if (engine::GameObject* vfx = vfxMuerteEnemigoCempasuchil.get())
+            engine::instantiate(*vfx, posicion, glm::quat(1, 0, 0, 0));
+}
+
+void Scr_Bullet::Consumir() { engine::destroy(gameObject()); }
 
 void Scr_Bullet::ReproducirSonidoImpacto() {
     if (sonidosImpacto.empty()) return;
@@ -240,27 +281,15 @@ void Scr_Bullet::ReproducirSonidoImpacto() {
     engine::destroy(emisor, clip->length / std::max(fuente.pitch, 0.01f));
 }
 
-void Scr_Bullet::ManejarQuemadura(Scr_BasicNPC* npc, Scr_NpcBrain* brain, Scr_Plant* plant,
-                                  Scr_PlayerStats* player) {
-    if (npc)
-        npc->AplicarQuemadura(dañoQuemaduraPorTick, intervaloQuemadura, duracionQuemadura);
-    else if (brain)
-        brain->AplicarQuemadura(dañoQuemaduraPorTick, intervaloQuemadura, duracionQuemadura);
-    else if (plant)
-        plant->AplicarQuemadura(dañoQuemaduraPorTick, intervaloQuemadura, duracionQuemadura);
-    else if (player)
-        player->AplicarQuemadura(dañoQuemaduraPorTick, intervaloQuemadura, duracionQuemadura);
-    else
-        return;
+void Scr_Bullet::ManejarQuemadura(IAtacable& objetivo) {
+    objetivo.AplicarQuemadura(dañoQuemaduraPorTick, intervaloQuemadura, duracionQuemadura);
     const glm::vec3 aqui = transform().position();
     if (engine::GameObject* vfx = vfxFuego.get()) engine::instantiate(*vfx, aqui, glm::quat(1, 0, 0, 0));
     if (sonidoQuemadura) engine::AudioSource::playClipAtPoint(sonidoQuemadura, aqui);
 }
 
-void Scr_Bullet::ManejarCongelamiento(Scr_BasicNPC* npc, Scr_NpcBrain* brain, Scr_PlayerStats* player) {
-    engine::Transform* objetivo = npc     ? &npc->transform()
-                                  : brain ? &brain->transform()
-                                          : &player->transform();
+void Scr_Bullet::ManejarCongelamiento(IAtacable& blanco) {
+    engine::Transform* objetivo = blanco.ObtenerTransform();
     const float ahora = engine::Time::time();
 
     // Forget targets that are gone or whose window has passed: their next hit starts the count again anyway.
@@ -287,61 +316,40 @@ void Scr_Bullet::ManejarCongelamiento(Scr_BasicNPC* npc, Scr_NpcBrain* brain, Sc
     if (sonidoCongelamiento) engine::AudioSource::playClipAtPoint(sonidoCongelamiento, aqui);
 
     if (n >= disparosParaCongelarCompleto) {
-        if (npc)
-            npc->Freeze(duracionCongelacionCompleta);
-        else if (brain)
-            brain->Freeze(duracionCongelacionCompleta);
-        else
-            player->Freeze(duracionCongelacionCompleta);
+        blanco.Freeze(duracionCongelacionCompleta);
         n = 0;
     } else {
-        if (npc)
-            npc->Ralentizar(factorRalentizacion, duracionRalentizacion);
-        else if (brain)
-            brain->Ralentizar(factorRalentizacion, duracionRalentizacion);
-        else
-            player->Ralentizar(factorRalentizacion, duracionRalentizacion);
+        blanco.Ralentizar(factorRalentizacion, duracionRalentizacion);
     }
     contadorCongelamiento[id] = n;
 }
 
-void Scr_Bullet::AplicarSplashDamage(Scr_BasicNPC* npcDirecto, engine::Transform* objetivoDirecto) {
+void Scr_Bullet::AplicarSplashDamage(engine::Transform* objetivoDirecto) {
     const glm::vec3 aqui = transform().position();
     const int n = engine::Physics::overlapSphereNonAlloc(aqui, splashRadius, overlapBuffer, capasDeteccion,
                                                          engine::QueryTriggerInteraction::Ignore);
     if (n < kTamañoBuffer) {
         AplicarDañoSplashANpcs(
-            std::span<engine::Collider* const>(overlapBuffer.data(), std::size_t(std::max(n, 0))), npcDirecto,
+            std::span<engine::Collider* const>(overlapBuffer.data(), std::size_t(std::max(n, 0))),
             objetivoDirecto);
         return;
     }
     const std::vector<engine::Collider*> todos = engine::Physics::overlapSphere(
         aqui, splashRadius, capasDeteccion, engine::QueryTriggerInteraction::Ignore);
-    AplicarDañoSplashANpcs(todos, npcDirecto, objetivoDirecto);
+    AplicarDañoSplashANpcs(todos, objetivoDirecto);
 }
 
 void Scr_Bullet::AplicarDañoSplashANpcs(std::span<engine::Collider* const> colliders,
-                                        Scr_BasicNPC* npcDirecto, engine::Transform* objetivoDirecto) {
-    Scr_PlayerUI* ui = playerUI.get();
+                                        engine::Transform* objetivoDirecto) {
     // A target with several colliders in the sphere is hit once per collider.
     for (engine::Collider* c : colliders) {
         if (!c) continue;
-        engine::GameObject& objeto = c->gameObject();
-        if (Scr_BasicNPC* npc = objeto.getComponentInParent<Scr_BasicNPC>();
-            npc && npc->npcClass != ownerClass && npc != npcDirecto) {
-            npc->TakeDamage(splashDamage, true);
-            if (ui) ui->SpawnDamageUI(splashDamage);
-        }
-        if (Scr_Plant* plant = objeto.getComponentInParent<Scr_Plant>();
-            plant && plant->GetTeamClass() != ownerClass && &plant->transform() != objetivoDirecto) {
-            plant->TakeDamage(splashDamage);
-            if (ui) ui->SpawnDamageUI(splashDamage);
-        }
-        if (IEstructuraAtacable* estructura = objeto.getComponentInParent<IEstructuraAtacable>();
-            estructura && estructura->GetTeamClass() != ownerClass &&
-            estructura->ObtenerTransform() != objetivoDirecto) {
-            estructura->RecibirDanio(static_cast<float>(splashDamage));
-            if (ui) ui->SpawnDamageUI(splashDamage);
+        const AtacablesEnPadres hallados(c->gameObject());
+        for (T t : kHeridosPorArea) {
+            IAtacable* a = hallados.de(t);
+            if (!a || a->GetTeamClass() == ownerClass || a->ObtenerTransform() == objetivoDirecto) continue;
+            a->RecibirAtaque(splashDamage, {OrigenDeDaño::Area, true, {}});
+            EventosDeCombate::OnDañoInfligido.raise(splashDamage);
         }
     }
 }
@@ -381,19 +389,10 @@ engine::Transform* Scr_Bullet::BuscarEnemigoCercano(engine::Transform* excluir) 
     float mejorDistancia = std::numeric_limits<float>::infinity();
     for (engine::Collider* c : colliders) {
         if (!c) continue;
-        engine::GameObject& objeto = c->gameObject();
-        engine::Transform* candidato = nullptr;
-        NPC_Class lado{};
-        if (Scr_BasicNPC* npc = objeto.getComponentInParent<Scr_BasicNPC>()) {
-            candidato = &npc->transform();
-            lado = npc->npcClass;
-        } else if (Scr_NpcBrain* brain = objeto.getComponentInParent<Scr_NpcBrain>()) {
-            candidato = &brain->transform();
-            lado = brain->npcClass;
-        } else if (Scr_PlayerStats* player = objeto.getComponentInParent<Scr_PlayerStats>()) {
-            candidato = &player->transform();
-            lado = player->playerClass;
-        }
+        IAtacable* blanco = AtacablesEnPadres(c->gameObject()).primero(kBlancosDeRebote);
+        if (!blanco) continue;
+        engine::Transform* candidato = blanco->ObtenerTransform();
+        const NPC_Class lado = blanco->GetTeamClass();
         if (!candidato || (raizExcluida && &candidato->root() == raizExcluida) || lado == ownerClass)
             continue;
         const float d = glm::distance(candidato->position(), aqui);

@@ -2,14 +2,18 @@
 // The projectile of every weapon and planted shooter. It flies under physics, sweeps the path it covered
 // each frame so thin colliders are not skipped, and on its first impact applies its effects: decoration
 // hits, plant and generic health damage, burn, slow and freeze, area damage, hit feedback and a bounce copy.
-// Characters (basic NPCs, NPC brains, players) take its base damage through their own bullet contact.
+// Characters (basic NPCs, NPC brains, players) take its base damage through their own bullet contact. It
+// reaches what it hits only as combat targets, by their kind.
 #include <array>
+#include <functional>
 #include <glm/vec3.hpp>
 #include <memory>
 #include <span>
 #include <unordered_map>
 #include <vector>
 
+#include "data/IAtacable.h"
+#include "data/IProyectil.h"
 #include "data/NPC_Class.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_mixer.h"
@@ -25,15 +29,10 @@ class Collider;
 class RigidBody;
 }  // namespace engine
 
-class Scr_BasicNPC;
-class Scr_NpcBrain;
-class Scr_Plant;
 class Scr_PlayerStats;
-class Scr_PlayerUI;
 class Scr_WeaponController;
-class Health;
 
-class Scr_Bullet : public engine::Component {
+class Scr_Bullet : public engine::Component, public IProyectil {
 public:
     HUERTO_COMPONENT(Scr_Bullet)
 
@@ -57,8 +56,11 @@ public:
 
     bool esBalaCempasuchil = false;
     TemplateRef vfxMuerteEnemigoCempasuchil;
+    // The weapon and profile that fired it, and the report the weapon installed to hear of the marigold
+    // damage its bullets deal to NPCs (the bullet never calls its weapon).
     engine::Ref<Scr_WeaponController> armaOrigen;
     int perfilIndexOrigen = 0;
+    std::function<void(int daño)> reporteDeImpacto;
     bool esBalaEspectral = false;
 
     ClipList sonidosImpacto;
@@ -96,7 +98,6 @@ public:
     int capasDeteccion = engine::LayerMask::kAllLayers;
 
     bool yaGolpeo = false;
-    engine::Ref<Scr_PlayerUI> playerUI;
     engine::Ref<engine::RigidBody> rb;
     glm::vec3 posicionAnterior{0.0f};
     bool esClonRebote = false;
@@ -125,11 +126,18 @@ public:
     static inline std::unordered_map<engine::ObjectId, ImpactoCongelante> ultimoImpactoCongelante;
 
     // A bounce copy hits nothing before its activation time; any other bullet can always hit.
-    bool PuedeGolpear() const;
+    bool PuedeGolpear() const override;
     // The one claim on the base damage: true for the first character that asks, false afterwards, so a
     // target reached by both the sweep and a contact is damaged once.
-    bool ReclamarDañoBase();
+    bool ReclamarDañoBase() override;
+    int DañoBase() const override { return damage; }
+    NPC_Class LadoDelDueño() const override { return ownerClass; }
+    // A marigold bullet leaves its enemy-death effect where its hit killed.
+    void AlMatarObjetivo(const glm::vec3& posicion) override;
+    void Consumir() override;
     void DestruirRebote();
+    // The shot's team and the player credited with it, each left as it is when there is none.
+    void AsignarDueño(const engine::GameObject& tirador, Scr_PlayerStats* stats);
     void ConfigurarComoRebote(engine::Transform* nuevoObjetivo, engine::Transform* objetivoOriginal,
                               int nuevoDaño, float velocidad,
                               const std::vector<engine::Ref<engine::Collider>>& colliders, bool boomerang);
@@ -146,10 +154,10 @@ private:
     bool EsColliderIgnorado(const engine::Collider& collider) const;
     void ProcesarImpacto(engine::Collider& collider, const glm::vec3& normal, bool delBarrido);
     void ReproducirSonidoImpacto();
-    void ManejarQuemadura(Scr_BasicNPC* npc, Scr_NpcBrain* brain, Scr_Plant* plant, Scr_PlayerStats* player);
-    void ManejarCongelamiento(Scr_BasicNPC* npc, Scr_NpcBrain* brain, Scr_PlayerStats* player);
-    void AplicarSplashDamage(Scr_BasicNPC* npcDirecto, engine::Transform* objetivoDirecto);
-    void AplicarDañoSplashANpcs(std::span<engine::Collider* const> colliders, Scr_BasicNPC* npcDirecto,
+    void ManejarQuemadura(IAtacable& objetivo);
+    void ManejarCongelamiento(IAtacable& objetivo);
+    void AplicarSplashDamage(engine::Transform* objetivoDirecto);
+    void AplicarDañoSplashANpcs(std::span<engine::Collider* const> colliders,
                                 engine::Transform* objetivoDirecto);
     void ManejarRebote(engine::Transform* objetivo);
     engine::Transform* BuscarEnemigoCercano(engine::Transform* excluir);

@@ -2,8 +2,7 @@
 
 #include <algorithm>
 
-#include "ai/Scr_BasicNPC.h"
-#include "combat/Health.h"
+#include "data/IAtacable.h"
 #include "engine/core/engine.h"
 #include "engine/math/rotation.h"
 #include "engine/physics/physics.h"
@@ -27,13 +26,13 @@ void Scr_BulletRaibotDeGato::onCollisionEnter(const engine::Collision& collision
         return;
     yaGolpeo = true;
 
-    engine::GameObject& hitObject = other->gameObject();
-    if (auto* npc = hitObject.getComponentInParent<Scr_BasicNPC>(); npc && npc->npcClass == ownerClass) {
+    const AtacablesEnPadres hallados(other->gameObject());
+    if (IAtacable* npc = hallados.de(TipoAtacable::NpcBasico); npc && npc->GetTeamClass() == ownerClass) {
         engine::destroy(gameObject());
         return;
     }
-    if (auto* health = hitObject.getComponentInParent<Health>())
-        health->TakeDamage(static_cast<float>(damage));
+    if (IAtacable* health = hallados.de(TipoAtacable::Salud))
+        health->RecibirAtaque(damage, {OrigenDeDaño::Bala, true, {}});
     if (engine::GameObject* fx = explosionPrefab.get())
         engine::instantiate(*fx, transform().position(), glm::quat(1, 0, 0, 0));
     EmbedInSurface(collision);

@@ -4,21 +4,21 @@
 #include <climits>
 #include <cmath>
 
-#include "combat/Scr_Abilities.h"
-#include "combat/Scr_Bullet.h"
 #include "combat/Scr_CameraThirdPerson.h"
 #include "combat/Scr_PlayerMovement.h"
-#include "combat/Scr_PlayerUI.h"
+#include "data/IProyectil.h"
 #include "engine/anim/animator.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/engine.h"
 #include "engine/core/random.h"
+#include "engine/core/static_reset.h"
 #include "engine/core/time.h"
 #include "engine/math/math_util.h"
 #include "engine/physics/physics.h"
-#include "match/Scr_WaveManager.h"
 
 namespace {
+
+const bool resetRegistered = engine::StaticReset::add([] { Scr_PlayerStats::OnAlgunJugadorDañado.clear(); });
 
 int saturate(long long v) { return static_cast<int>(std::clamp<long long>(v, INT_MIN, INT_MAX)); }
 
@@ -46,9 +46,8 @@ void Scr_PlayerStats::start() {
     healthSmooth = static_cast<float>(healthPlayer);
     regenTimer = regenDelay;
     playerController = getComponent<Scr_PlayerMovement>();
-    playerUI = Scr_PlayerUI::Instance();
+    if (Scr_PlayerMovement* movement = playerController.get()) movement->playerStats = this;
     animator = getComponentInChildren<engine::Animator>();
-    abilities = getComponent<Scr_Abilities>();
     pushMovementValues();
 }
 
@@ -65,6 +64,7 @@ void Scr_PlayerStats::pushMovementValues() {
     movement->gravity = playerStatsData->gravity;
     movement->jumpHeight = playerStatsData->jumpHeight;
     movement->speed = playerStatsData->speed * slowMultiplier;
+    if (movement->playerStatsData != playerStatsData) movement->playerStatsData = playerStatsData;
 }
 
 void Scr_PlayerStats::HealthPlayer(int amount) {
@@ -75,10 +75,8 @@ void Scr_PlayerStats::HealthPlayer(int amount) {
         if (engine::Animator* anim = animator.get()) anim->setTrigger("RecibirDano");
         if (auto* camera = getComponent<Scr_CameraThirdPerson>()) camera->TriggerHitShake();
         playRandom(audioSource.get(), hitSounds, hitVolume);
-        // A character spawned at run time has no editor link to the manager: the scene's one hears it then.
-        Scr_WaveManager* manager = waveManager ? waveManager.get() : Scr_WaveManager::Instance();
-        if (manager) manager->NotificarDanioRecibido(-static_cast<float>(amount));
-        if (Scr_Abilities* slots = abilities.get()) slots->CancelarDronAjoPorDaño();
+        OnAlgunJugadorDañado.raise(*this, -static_cast<float>(amount));
+        OnDañoRecibido.raise(negated(amount));
     }
 
     const long long maximum = playerStatsData ? playerStatsData->maxHealthPlayer : INT_MAX;
@@ -86,7 +84,7 @@ void Scr_PlayerStats::HealthPlayer(int amount) {
     healthSmooth = static_cast<float>(healthPlayer);
     regenTimer = regenDelay;
     isRegenPlaying = false;
-    if (Scr_PlayerUI* hud = playerUI.get()) hud->UpdateHeartUI();
+    OnHealthChanged.raise();
 
     if (healthPlayer == 0) {
         isDown_ = true;
@@ -103,7 +101,8 @@ void Scr_PlayerStats::handleRegeneration() {
     if (!playerStatsData) return;
     const int ceiling =
         floorToInt(regenPasivaMaxPorcentaje * static_cast<float>(playerStatsData->maxHealthPlayer));
-    if (regenBloqueada || healthPlayer >= ceiling) {
+    // A downed player waits for the revive: no regeneration, no loop sound.
+    if (isDown_ || regenBloqueada || healthPlayer >= ceiling) {
         isRegenPlaying = false;
         return;
     }
@@ -116,7 +115,7 @@ void Scr_PlayerStats::handleRegeneration() {
     const int whole = floorToInt(healthSmooth);
     if (whole != healthPlayer) {
         healthPlayer = whole;
-        if (Scr_PlayerUI* hud = playerUI.get()) hud->UpdateHeartUI();
+        OnHealthChanged.raise();
     }
 }
 
@@ -193,7 +192,7 @@ void Scr_PlayerStats::Revivir() {
     // A freeze still running gives the movement back when it ends.
     if (Scr_PlayerMovement* movement = playerController.get(); movement && !isFrozen)
         movement->setEnabled(true);
-    if (Scr_PlayerUI* hud = playerUI.get()) hud->UpdateHeartUI();
+    OnHealthChanged.raise();
     if (engine::Animator* anim = animator.get()) {
         anim->setBool("EnKO", false);
         anim->setTrigger("Revivir");
@@ -202,11 +201,28 @@ void Scr_PlayerStats::Revivir() {
 
 void Scr_PlayerStats::OnKill() {
     killCount++;
-    if (Scr_PlayerUI* hud = playerUI.get()) {
-        hud->UpdateKillsUI();
-        hud->SpawnKillIconUI();
-    }
+    OnKillCounted.raise();
     playRandom(audioSource.get(), killSounds, 1.0f);
+}
+
+void Scr_PlayerStats::onDisable() {
+    // Deactivation stops the effect routines before their ends run: undo here what those ends would.
+    stopRoutine(freezeRoutine_);
+    stopRoutine(slowRoutine_);
+    stopRoutine(burnRoutine_);
+    slowMultiplier = 1;
+    // The regeneration loop goes too; its sources and effect end as at the loop's own end.
+    stopRoutine(regenRoutine_);
+    isRegenPlaying = false;
+    if (engine::AudioSource* a = regenAudioSource.get()) a->stop();
+    if (engine::AudioSource* b = regenAudioSourceB.get()) b->stop();
+    if (engine::GameObject* vfx = healingPropioVFX.get()) vfx->setActive(false);
+    if (!isFrozen) return;
+    isFrozen = false;
+    if (engine::Animator* anim = animator.get()) anim->setBool("Frozen", false);
+    if (Scr_PlayerMovement* movement = playerController.get();
+        movement && !isDown_ && !gameObject().destroyed())
+        movement->setEnabled(true);
 }
 
 void Scr_PlayerStats::Freeze(float duration) {
@@ -228,7 +244,8 @@ engine::Routine Scr_PlayerStats::freezeRoutine(float duration) {
 }
 
 void Scr_PlayerStats::Ralentizar(float factor, float duracion) {
-    if (isFrozen) return;
+    // A NaN or infinite factor would make the speed NaN.
+    if (isFrozen || !std::isfinite(factor)) return;
     stopRoutine(slowRoutine_);
     slowRoutine_ = startRoutine(slowRoutine(factor, duracion));
 }
@@ -287,19 +304,19 @@ void Scr_PlayerStats::onCollisionEnter(const engine::Collision& collision) {
 
 void Scr_PlayerStats::onTriggerEnter(engine::Collider& other) { handleBulletContact(other.gameObject()); }
 
-// The other object when tagged "Bullet", else the bullet above it.
 void Scr_PlayerStats::handleBulletContact(engine::GameObject& other) {
-    engine::GameObject* bulletObject = &other;
-    if (!other.compareTag("Bullet")) {
-        Scr_Bullet* owner = other.getComponentInParent<Scr_Bullet>();
-        if (!owner) return;
-        bulletObject = &owner->gameObject();
-    }
-    if (Scr_Bullet* bullet = bulletObject->getComponent<Scr_Bullet>()) RecibirImpactoDeBala(*bullet);
+    if (IProyectil* bullet = IProyectil::DeContacto(other)) RecibirImpactoDeBala(*bullet);
 }
 
-void Scr_PlayerStats::RecibirImpactoDeBala(Scr_Bullet& bala) {
+void Scr_PlayerStats::RecibirImpactoDeBala(IProyectil& bala) {
     // The claim keeps a bullet that both touches and is swept into the character from hitting twice.
-    if (bala.ownerClass != playerClass && bala.ReclamarDañoBase()) HealthPlayer(negated(bala.damage));
-    engine::destroy(bala.gameObject());
+    if (bala.LadoDelDueño() != playerClass && bala.ReclamarDañoBase()) HealthPlayer(negated(bala.DañoBase()));
+    bala.Consumir();
+}
+
+bool Scr_PlayerStats::RecibirAtaque(int daño, const FuenteDeDaño& fuente) {
+    (void)fuente;
+    const bool enPie = !isDown_;
+    HealthPlayer(negated(daño));
+    return enPie && isDown_;
 }

@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "data/IAtacable.h"
 #include "data/ITeamMember.h"
 #include "data/Scrb_PlayerStats.h"
 #include "engine/audio/audio_clip.h"
@@ -20,12 +21,11 @@ class AudioSource;
 }  // namespace engine
 
 class Scr_Abilities;
-class Scr_Bullet;
 class Scr_PlayerMovement;
 class Scr_PlayerUI;
 class Scr_WaveManager;
 
-class Scr_PlayerStats : public engine::Component, public ITeamMember {
+class Scr_PlayerStats : public engine::Component, public ITeamMember, public IAtacable {
 public:
     HUERTO_COMPONENT(Scr_PlayerStats)
 
@@ -73,24 +73,33 @@ public:
     int hitStreakCount = 0;
     float lastHitEnemyTime = -999;
 
-    // Found at start.
+    // Found at start; the HUD is the one that bound this player (SetPlayer).
     engine::Ref<Scr_PlayerMovement> playerController;
     engine::Ref<Scr_PlayerUI> playerUI;
     engine::Ref<engine::Animator> animator;
-    engine::Ref<Scr_Abilities> abilities;
+    engine::Ref<Scr_Abilities> abilities;  // the slots on this object, set when they start
 
     engine::Event<> OnPlayerDown;
+    // After every change of healthPlayer (the HUD's heart follows it).
+    engine::Event<> OnHealthChanged;
+    // After a kill was counted.
+    engine::Event<> OnKillCounted;
+    // A hit taken (the damage, positive): the same object's listeners, after the match has heard it.
+    engine::Event<int> OnDañoRecibido;
+    // Any player's hit, for the match records: the player and the damage as a positive amount.
+    static inline engine::Event<Scr_PlayerStats&, float> OnAlgunJugadorDañado;
 
     bool isDown() const { return isDown_; }
 
-    // Negative damages, positive heals; ignored while down.
+    // Negative damages, positive heals; ignored while down (and no regeneration then either).
     void HealthPlayer(int amount);
     void Revivir();
     void OnKill();
-    void Freeze(float duration);
-    void Ralentizar(float factor, float duracion);
+    void Freeze(float duration) override;
+    // Refused while frozen and for a factor that is not finite.
+    void Ralentizar(float factor, float duracion) override;
     // Refused for an interval of 0 or less.
-    void AplicarQuemadura(int dañoPorTick, float intervalo, float duracion);
+    void AplicarQuemadura(int dañoPorTick, float intervalo, float duracion) override;
     // This player's bullet hit an enemy: the streak sound climbs in pitch.
     void PlayEnemyHitSound();
     void ResetHitStreak();
@@ -100,10 +109,19 @@ public:
     NPC_Class GetTeamClass() const override { return playerClass; }
     // A bullet reached the character, by a contact or found by the bullet's own sweep: enemy base damage
     // once per bullet; the bullet is removed in any case, the player's own side's too.
-    void RecibirImpactoDeBala(Scr_Bullet& bala);
+    void RecibirImpactoDeBala(IProyectil& bala) override;
+
+    // As a combat target: alive until down; an attack is a HealthPlayer of the negated amount, and it
+    // "kills" when it downs the player.
+    TipoAtacable TipoDeAtacable() const override { return TipoAtacable::Jugador; }
+    engine::Transform* ObtenerTransform() override { return &transform(); }
+    bool EstaVivo() const override { return !isDown_; }
+    bool RecibirAtaque(int daño, const FuenteDeDaño& fuente) override;
 
     void start() override;
     void update() override;
+    // Ends running freeze, slow, burn and regeneration loop as if they had run out.
+    void onDisable() override;
     void onCollisionEnter(const engine::Collision& collision) override;
     void onTriggerEnter(engine::Collider& other) override;
 

@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "ai/Scr_BasicNPC.h"
-#include "ai/Scr_PotInteraction.h"
 #include "combat/Scr_Bullet.h"
 #include "combat/Scr_BulletRaibotDeGato.h"
 #include "combat/Scr_PlayerStats.h"
+#include "data/EstadoDeMacetas.h"
 #include "data/GameState.h"
+#include "data/IAtacable.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -81,7 +81,7 @@ void Scr_RabitoDeGato::update() {
 }
 
 bool Scr_RabitoDeGato::AtaqueBloqueado() const {
-    if (GameState::isPaused || GameState::pantallaDerrota || Scr_PotInteraction::panelIsOpen) return true;
+    if (GameState::isPaused || GameState::pantallaDerrota || EstadoDeMacetas::panelIsOpen) return true;
     const Scr_PlayerStats* owner = getComponentInParent<Scr_PlayerStats>();
     return owner && owner->isDown();
 }
@@ -276,10 +276,10 @@ void Scr_RabitoDeGato::ExecuteMeleeHit(int damage) {
     const Scr_PlayerStats* owner = getComponentInParent<Scr_PlayerStats>();
     for (engine::Collider* c : hits) {
         if (!c || c->gameObject().tag != "NPC") continue;
-        auto* npc = c->gameObject().getComponent<Scr_BasicNPC>();
+        IAtacable* npc = AtacableEnObjeto(c->gameObject(), TipoAtacable::NpcBasico);
         if (!npc) continue;
-        if (owner && npc->npcClass == owner->playerClass) continue;
-        npc->TakeDamage(damage, true);
+        if (owner && npc->GetTeamClass() == owner->playerClass) continue;
+        npc->RecibirAtaque(damage, {OrigenDeDaño::Melee, true, &gameObject()});
         if (d.meleeSound)
             if (engine::AudioSource* source = audioSource.get()) source->playOneShot(d.meleeSound);
     }

@@ -5,17 +5,15 @@
 #include <glm/geometric.hpp>
 #include <limits>
 
-#include "ai/Scr_BasicNPC.h"
-#include "ai/Scr_NpcBrain.h"
-#include "ai/Scr_PotInteraction.h"
 #include "combat/DisparoDeArma.h"
 #include "combat/GameInput.h"
 #include "combat/Scr_Bullet.h"
 #include "combat/Scr_CameraThirdPerson.h"
 #include "combat/Scr_PlayerStats.h"
-#include "combat/Scr_PlayerUI.h"
+#include "data/EstadoDeMacetas.h"
+#include "data/EventosDeCombate.h"
 #include "data/GameState.h"
-#include "data/IEstructuraAtacable.h"
+#include "data/IAtacable.h"
 #include "engine/anim/animator.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/engine.h"
@@ -26,7 +24,6 @@
 #include "engine/nav/nav_mesh_agent.h"
 #include "engine/physics/physics.h"
 #include "engine/render/camera.h"
-#include "match/Scr_Decorations.h"
 
 namespace {
 
@@ -39,11 +36,23 @@ constexpr float kSeparacionBalaEspectro = 0.35f;
 
 bool EsIndice(int idx) { return idx == 0 || idx == 1; }
 
-void NumeroDeDaño(int daño) {
-    if (Scr_PlayerUI* ui = Scr_PlayerUI::Instance()) ui->SpawnDamageUI(daño);
-}
+void NumeroDeDaño(int daño) { EventosDeCombate::OnDañoInfligido.raise(daño); }
 
-bool MismoEquipo(const ITeamMember* dueño, NPC_Class otro) { return dueño && dueño->GetTeamClass() == otro; }
+using Regla = DisparoDeArma::ReglaPorEtiqueta;
+using T = TipoAtacable;
+// What a melee box hits, by the struck collider's tag. An NPC brain's body carries no basic NPC: melee
+// passes through it.
+constexpr std::array<Regla, 4> kReglasMelee = {{
+    {"NPC", T::NpcBasico, false, true, false},
+    {"Player", T::Jugador, true, true, true},
+    {"Estructura", T::Estructura, true, true, false},
+    {"Decoracion", T::Decoracion, true, false, false},
+}};
+// The beam's ticks hurt basic NPCs and enemy structures only.
+constexpr std::array<Regla, 2> kReglasRayo = {{
+    {"NPC", T::NpcBasico, false, true, false},
+    {"Estructura", T::Estructura, true, true, false},
+}};
 
 // The game time is a float and so is the fire-rate gate, so `shot time + rate` and the float time of the
 // frame that reaches it may differ by a few units in the last place. Within that the gate counts as
@@ -173,6 +182,7 @@ void Scr_WeaponController::OnWeaponDataChanged() {
     cargadorEspectralActivo = {};
     stopAllRoutines();
     isReloadingPerfil = {};
+    recargas_ = {};
     resetDisparoCoroutine = {};
     npcPerfilForzado = 0;
     InicializarEstadoDelArma();
@@ -187,7 +197,7 @@ void Scr_WeaponController::awake() {
     }
     InicializarEstadoDelArma();
     playerStatsOwner = getComponentInParent<Scr_PlayerStats>();
-    esArmaDeNPC = getComponentInParent<Scr_NpcBrain>() != nullptr;
+    esArmaDeNPC = AtacablesEnPadres(gameObject()).de(T::NpcCerebro) != nullptr;
 }
 
 void Scr_WeaponController::update() {
@@ -220,7 +230,7 @@ void Scr_WeaponController::Aiming() {
 }
 
 void Scr_WeaponController::HandleInput() {
-    if (Scr_PotInteraction::panelIsOpen || GameState::isPaused || GameState::pantallaDerrota) return;
+    if (EstadoDeMacetas::panelIsOpen || GameState::isPaused || GameState::pantallaDerrota) return;
     const int a = PerfilIndexActivo();
     const std::shared_ptr<const PerfilDisparo> perfil = perfiles[a];
     if (!perfil) return;
@@ -405,11 +415,10 @@ void Scr_WeaponController::DispararConPerfil(int a, int damageToApply) {
             }
             Scr_PlayerStats* credito =
                 ownerStatsOverride ? ownerStatsOverride.get() : getComponentInParent<Scr_PlayerStats>();
-            DisparoDeArma::AsignarDueño(*bala, gameObject(), credito);
+            bala->AsignarDueño(gameObject(), credito);
             bala->esBalaCempasuchil = p.esBalaCempasuchil;
             bala->vfxMuerteEnemigoCempasuchil = p.vfxMuerteEnemigoCempasuchil;
-            bala->armaOrigen = this;
-            bala->perfilIndexOrigen = a;
+            InstalarReporteDeImpacto(*bala, a);
         }
     }
 
@@ -429,7 +438,19 @@ void Scr_WeaponController::DispararConPerfil(int a, int damageToApply) {
     }
 }
 
-void Scr_WeaponController::IniciarRecarga(int idx) { startRoutine(Reload(idx)); }
+void Scr_WeaponController::IniciarRecarga(int idx) {
+    if (EsIndice(idx)) recargas_[idx] = startRoutine(Reload(idx));
+}
+
+void Scr_WeaponController::onDisable() {
+    for (int idx = 0; idx < 2; ++idx) {
+        if (!isReloadingPerfil[idx]) continue;
+        stopRoutine(recargas_[idx]);
+        isReloadingPerfil[idx] = false;
+        if (!usarSistemaAnimacionNueva)
+            if (engine::Animator* anim = animator.get()) anim->setBool("Recargar", false);
+    }
+}
 
 engine::Routine Scr_WeaponController::Reload(int idx) {
     if (!EsIndice(idx) || !perfiles[idx]) co_return;
@@ -517,25 +538,11 @@ void Scr_WeaponController::GolpeMeleeConPerfil(int idx, int damageToApply) {
     const std::vector<engine::Collider*> tocados =
         engine::Physics::overlapBox(centro, medioTamaño, giro, engine::LayerMask::kAllLayers);
     for (engine::Collider* c : tocados) {
-        engine::GameObject& objeto = c->gameObject();
-        if (objeto.compareTag("NPC")) {
-            Scr_BasicNPC* npc = objeto.getComponent<Scr_BasicNPC>();
-            if (!npc || MismoEquipo(dueño, npc->npcClass)) continue;
-            npc->TakeDamage(damageToApply, true);
-            NumeroDeDaño(damageToApply);
-        } else if (objeto.compareTag("Player")) {
-            Scr_PlayerStats* jugador = objeto.getComponentInParent<Scr_PlayerStats>();
-            if (!jugador || jugador->isDown() || MismoEquipo(dueño, jugador->playerClass)) continue;
-            jugador->HealthPlayer(-damageToApply);
-            NumeroDeDaño(damageToApply);
-        } else if (objeto.compareTag("Estructura")) {
-            IEstructuraAtacable* estructura = objeto.getComponentInParent<IEstructuraAtacable>();
-            if (!estructura || MismoEquipo(dueño, estructura->GetTeamClass())) continue;
-            estructura->RecibirDanio(static_cast<float>(damageToApply));
-            NumeroDeDaño(damageToApply);
-        } else if (objeto.compareTag("Decoracion")) {
-            if (Scr_Decorations* deco = objeto.getComponentInParent<Scr_Decorations>()) deco->RecibirGolpe(1);
-        }
+        const Regla* regla = nullptr;
+        IAtacable* blanco = DisparoDeArma::ObjetivoPorEtiqueta(kReglasMelee, c->gameObject(), dueño, &regla);
+        if (!blanco) continue;
+        blanco->RecibirAtaque(damageToApply, {OrigenDeDaño::Melee, true, &gameObject()});
+        if (regla->hiere) NumeroDeDaño(damageToApply);
     }
 }
 
@@ -620,7 +627,7 @@ void Scr_WeaponController::ActualizarLaser() {
     }
 
     if (objetivo && objetivo->gameObject().compareTag("Decoracion"))
-        if (Scr_Decorations* deco = objetivo->gameObject().getComponentInParent<Scr_Decorations>())
+        if (IAtacable* deco = AtacablesEnPadres(objetivo->gameObject()).de(T::Decoracion))
             deco->RecibirDañoLaser(dt);
 
     laserTickTimer -= dt;
@@ -632,21 +639,14 @@ void Scr_WeaponController::ActualizarLaser() {
         // In float, so 25 per second at 0.1 s is 2.5 and rounds to 2.
         const float dañoTickExacto = p.laserDamagePerSecond * p.laserTickRate;
         const int dañoTick = engine::roundHalfEven(dañoTickExacto);
-        if (objetivo) {
-            const ITeamMember* dueño = DisparoDeArma::EquipoEnPadres(gameObject());
-            engine::GameObject& objeto = objetivo->gameObject();
-            Scr_BasicNPC* npc = objeto.compareTag("NPC") ? objeto.getComponent<Scr_BasicNPC>() : nullptr;
-            IEstructuraAtacable* estructura = objeto.compareTag("Estructura")
-                                                  ? objeto.getComponentInParent<IEstructuraAtacable>()
-                                                  : nullptr;
-            if (npc && !MismoEquipo(dueño, npc->npcClass)) {
-                npc->TakeDamage(dañoTick, true);
-                NumeroDeDaño(dañoTick);
-            } else if (estructura && !MismoEquipo(dueño, estructura->GetTeamClass())) {
-                estructura->RecibirDanio(static_cast<float>(dañoTick));
+        const Regla* regla = nullptr;
+        if (objetivo)
+            if (IAtacable* blanco =
+                    DisparoDeArma::ObjetivoPorEtiqueta(kReglasRayo, objetivo->gameObject(),
+                                                       DisparoDeArma::EquipoEnPadres(gameObject()), &regla)) {
+                blanco->RecibirAtaque(dañoTick, {OrigenDeDaño::Rayo, true, &gameObject()});
                 NumeroDeDaño(dañoTick);
             }
-        }
     }
 
     if (!usarSistemaAnimacionNueva && !animacionDisparoBloqueada && animator) {
@@ -708,6 +708,14 @@ void Scr_WeaponController::RegistrarDañoCempasuchil(int idx, int daño) {
     }
 }
 
+void Scr_WeaponController::InstalarReporteDeImpacto(Scr_Bullet& bala, int idx) {
+    bala.armaOrigen = this;
+    bala.perfilIndexOrigen = idx;
+    bala.reporteDeImpacto = [arma = engine::Ref<Scr_WeaponController>(this), idx](int daño) {
+        if (Scr_WeaponController* w = arma.get()) w->RegistrarDañoCempasuchil(idx, daño);
+    };
+}
+
 void Scr_WeaponController::SpawnBalaEspectro(const PerfilDisparo& p, const glm::vec3& origin,
                                              const glm::vec3& d, const Colliders& colliders,
                                              bool esDisparoIA) {
@@ -725,7 +733,7 @@ void Scr_WeaponController::SpawnBalaEspectro(const PerfilDisparo& p, const glm::
         bala->vfxMuerteEnemigoCempasuchil = p.vfxMuerteEnemigoCempasuchil;
         bala->esBalaEspectral = true;
         bala->esBalaCempasuchil = p.esBalaCempasuchil;
-        DisparoDeArma::AsignarDueño(*bala, gameObject(), getComponentInParent<Scr_PlayerStats>());
+        bala->AsignarDueño(gameObject(), getComponentInParent<Scr_PlayerStats>());
         if (engine::Transform* objetivo = npcAimTarget.get(); esDisparoIA && objetivo) {
             bala->magnetTarget = objetivo;
             bala->magnetismo = magnetismoIA;

@@ -1,6 +1,7 @@
 #pragma once
 // Definition of the cat-tail weapon: its melee strikes and combo, its aimed shots, magazine and charged shot.
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "combat/MeleeHit.h"
@@ -46,6 +47,7 @@ struct Scrb_RabitoDeGatoData {
     // Played once per NPC struck.
     ClipRef meleeSound;
 
+    static constexpr std::string_view kAssetKind = "rabito_de_gato";
     // The JSON form of the asset (templates by resource path, sounds by clip name).
     static const engine::FieldTable<Scrb_RabitoDeGatoData>& fieldTable();
 };

@@ -1,5 +1,6 @@
 #pragma once
 // A playable character's definition: side, movement values, health and the jump and footstep sounds.
+#include <string_view>
 #include <vector>
 
 #include "engine/audio/audio_clip.h"
@@ -25,6 +26,7 @@ struct Scrb_PlayerStats {
     float walkSoundMinInterval = 0.15f;
     float walkSoundMaxInterval = 0.15f;
 
-    // The JSON form of the asset: the value fields; the clips are wired by the content code.
+    static constexpr std::string_view kAssetKind = "players";
+    // The JSON form of the asset; clips by name.
     static const engine::FieldTable<Scrb_PlayerStats>& fieldTable();
 };

@@ -3,6 +3,7 @@
 // second profile whose fields repeat the primary's with the suffix 2.
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "data/FireMode.h"
@@ -132,7 +133,8 @@ struct Scrb_WeaponData {
 #undef HUERTO_CAMPO_SECUNDARIO
 #undef HUERTO_CAMPO_SECUNDARIO_R
 
-    // The JSON form of the asset: every value field. Editor references (templates, clips, sprites) are
-    // wired by the content code, not read from the file.
+    // Definition assets of this kind live in content/assets/weapons.
+    static constexpr std::string_view kAssetKind = "weapons";
+    // The JSON form of the asset: every field, templates by resource path, clips and sprites by name.
     static const engine::FieldTable<Scrb_WeaponData>& fieldTable();
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <limits>
+#include <utility>
 
 #include "engine/core/engine.h"
 #include "engine/core/random.h"
@@ -24,6 +25,8 @@ void Scr_Decorations::ValidarValores() {
     golpesParaDestruir = std::max(golpesParaDestruir, 1);
     segundosLaserParaDestruir = std::max(segundosLaserParaDestruir, 0.01f);
     distanciaMaxima = std::max(distanciaMaxima, distanciaMinima);
+    // Reversed bounds would reach a clamp the wrong way round.
+    if (pitchMinimo > pitchMaximo) std::swap(pitchMinimo, pitchMaximo);
 }
 
 void Scr_Decorations::RecibirGolpe(int cantidad) {
@@ -43,6 +46,16 @@ void Scr_Decorations::RecibirDañoLaser(float deltaTime) {
 void Scr_Decorations::DestruirPorExplosion() {
     if (destruida) return;
     Romper();
+}
+
+bool Scr_Decorations::RecibirAtaque(int daño, const FuenteDeDaño& fuente) {
+    (void)daño;
+    if (destruida) return false;
+    if (fuente.origen == OrigenDeDaño::Explosion)
+        DestruirPorExplosion();
+    else
+        RecibirGolpe(1);
+    return destruida;
 }
 
 void Scr_Decorations::Romper() {

@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "data/IAtacable.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_mixer.h"
 #include "engine/audio/audio_source.h"
@@ -11,7 +12,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/ref.h"
 
-class Scr_Decorations : public engine::Component {
+class Scr_Decorations : public engine::Component, public IAtacable {
 public:
     HUERTO_COMPONENT(Scr_Decorations)
 
@@ -44,13 +45,21 @@ public:
 
     // A count of 0 or less is no hit.
     void RecibirGolpe(int cantidad);
-    void RecibirDañoLaser(float deltaTime);
+    void RecibirDañoLaser(float deltaTime) override;
     void DestruirPorExplosion();
+
+    // As a combat target: of no side; a hit of any amount is one hit, an explosion breaks it at once.
+    TipoAtacable TipoDeAtacable() const override { return TipoAtacable::Decoracion; }
+    NPC_Class GetTeamClass() const override { return NPC_Class::Neutro; }
+    engine::Transform* ObtenerTransform() override { return &transform(); }
+    bool EstaVivo() const override { return !destruida; }
+    bool RecibirAtaque(int daño, const FuenteDeDaño& fuente) override;
 
     void awake() override;
 
 private:
-    // Keeps authored values usable: at least one hit, a laser time above zero, distances in order.
+    // Keeps authored values usable: at least one hit, a laser time above zero, distances and pitches in
+    // order.
     void ValidarValores();
     void Romper();
     void SonidoDeRotura();

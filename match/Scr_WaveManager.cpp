@@ -1,5 +1,7 @@
 #include "match/Scr_WaveManager.h"
 
+#include "combat/Scr_PlayerStats.h"
+#include "data/EventosDeCombate.h"
 #include "engine/core/singleton.h"
 #include "engine/core/static_reset.h"
 
@@ -9,7 +11,27 @@ const bool Scr_WaveManager::resetRegistered_ = engine::StaticReset::add([] { ins
 Scr_WaveManager* Scr_WaveManager::Instance() { return instance_.get(); }
 
 // The first manager of the scene wins; a later one removes its own object.
-void Scr_WaveManager::awake() { engine::claimFirstInstance(instance_, *this, false); }
+void Scr_WaveManager::awake() {
+    if (!engine::claimFirstInstance(instance_, *this, false)) return;
+    // The scene's manager hears every player's damage and hands it to the manager the player is wired
+    // to, when it is (that one may never wake: an editor link off the scene), else keeps it.
+    const engine::Ref<Scr_WaveManager> self(this);
+    dañoDeJugador_ =
+        Scr_PlayerStats::OnAlgunJugadorDañado.add([self](Scr_PlayerStats& jugador, float cantidad) {
+            Scr_WaveManager* propio = self.get();
+            if (!propio || propio != Instance()) return;
+            Scr_WaveManager* destino = jugador.waveManager ? jugador.waveManager.get() : propio;
+            destino->NotificarDanioRecibido(cantidad);
+        });
+    muerteDeNpc_ = EventosDeCombate::OnNpcMuerto.add([self] {
+        if (Scr_WaveManager* propio = self.get(); propio && propio == Instance()) propio->NotificarKill();
+    });
+}
+
+void Scr_WaveManager::onDestroy() {
+    Scr_PlayerStats::OnAlgunJugadorDañado.remove(dañoDeJugador_);
+    EventosDeCombate::OnNpcMuerto.remove(muerteDeNpc_);
+}
 
 void Scr_WaveManager::NotificarKill() { killsEnOleada++; }
 

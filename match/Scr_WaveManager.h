@@ -1,8 +1,10 @@
 #pragma once
 // The scene's match loop: waves, rests and the damage and kill records the adaptive rest feeds on.
-// For now it holds the singleton slot and the per-wave records that the player and the NPCs report to.
+// For now it holds the singleton slot and the per-wave records, fed by the players' damage and the NPCs'
+// deaths through their class-wide events.
 #include "data/WaveTypes.h"
 #include "engine/core/component.h"
+#include "engine/core/event.h"
 #include "engine/core/ref.h"
 
 class Scr_WaveManager : public engine::Component {
@@ -20,6 +22,7 @@ public:
     int estructurasPerdidasOleada = 0;
 
     void awake() override;
+    void onDestroy() override;
 
     void NotificarKill();
     // cantidad: player health lost, as a positive amount.
@@ -27,6 +30,9 @@ public:
     void NotificarEstructuraPerdida();
 
 private:
+    engine::Subscription dañoDeJugador_;
+    engine::Subscription muerteDeNpc_;
+
     static engine::Ref<Scr_WaveManager> instance_;
     static const bool resetRegistered_;
 };

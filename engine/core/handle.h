@@ -12,6 +12,7 @@ using ObjectId = std::uint64_t;
 struct SlotHandle {
     std::uint32_t index = 0;
     std::uint32_t generation = 0;  // 0 never names a live slot
+    std::uint32_t pool = 0;        // serial of the pool that issued it; 0 for the null handle
 
     bool isNull() const { return generation == 0; }
     friend bool operator==(SlotHandle, SlotHandle) = default;
@@ -33,7 +34,7 @@ public:
         Slot& s = slots_[index];
         s.value = value;
         s.generation = nextGeneration(s.generation);
-        return {index, s.generation};
+        return {index, s.generation, 0};
     }
 
     // Reserves a slot that names nothing yet; `fill` later binds it.
@@ -82,6 +83,7 @@ private:
 template <>
 struct std::hash<engine::SlotHandle> {
     std::size_t operator()(engine::SlotHandle h) const noexcept {
-        return std::hash<std::uint64_t>{}((std::uint64_t(h.index) << 32) | h.generation);
+        const std::uint64_t slot = (std::uint64_t(h.index) << 32) | h.generation;
+        return std::hash<std::uint64_t>{}(slot ^ (std::uint64_t(h.pool) * 0x9e3779b97f4a7c15ull));
     }
 };

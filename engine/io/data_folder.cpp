@@ -4,11 +4,19 @@
 #include <system_error>
 
 #include "engine/core/log.h"
+#include "engine/io/file_io.h"
 
 namespace engine {
 namespace {
 
 std::filesystem::path& overrideFolder() {
+    static std::filesystem::path folder;
+    return folder;
+}
+
+// The folder whose stale temporaries were last removed: once per folder is enough, since only a killed
+// save leaves one.
+std::filesystem::path& sweptFolder() {
     static std::filesystem::path folder;
     return folder;
 }
@@ -40,6 +48,12 @@ std::filesystem::path dataFolder() {
     if (!std::filesystem::is_directory(folder, ec)) {
         std::filesystem::create_directories(folder, ec);
         if (ec) Log::warning("cannot create data folder " + folder.string() + ": " + ec.message());
+    }
+    if (folder != sweptFolder()) {
+        sweptFolder() = folder;
+        if (int n = removeStaleTemporaries(folder))
+            Log::info("removed " + std::to_string(n) + " unfinished temporary file(s) from " +
+                      folder.string());
     }
     return folder;
 }

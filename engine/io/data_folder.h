@@ -4,7 +4,8 @@
 
 namespace engine {
 
-// The folder in force, created if missing (a failure to create it is logged as a warning).
+// The folder in force, created if missing (a failure to create it is logged as a warning). The first time a
+// folder is opened, the temporary files that killed saves left in it are removed.
 // In order: the folder given to setDataFolder; $HUERTO_DATA_DIR; $XDG_DATA_HOME/huerto (absolute paths
 // only, as XDG asks); $HOME/.local/share/huerto; ./huerto-data as a last resort.
 std::filesystem::path dataFolder();

@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <memory>
-#include <system_error>
 
 #include "engine/core/log.h"
 #include "engine/io/data_folder.h"
@@ -28,7 +27,7 @@ SharedSlot& sharedSlot() {
 
 }  // namespace
 
-Preferences::Preferences(std::filesystem::path path) : path_(std::move(path)) { load(); }
+Preferences::Preferences(std::filesystem::path path) : file_(std::move(path), "preferences") { load(); }
 
 Preferences& Preferences::shared() {
     SharedSlot& slot = sharedSlot();
@@ -43,6 +42,11 @@ Preferences& Preferences::shared() {
 }
 
 void Preferences::resetShared() { sharedSlot().instance.reset(); }
+
+bool Preferences::saveShared() {
+    SharedSlot& slot = sharedSlot();
+    return !slot.instance || slot.instance->save();
+}
 
 void Preferences::setInt(std::string_view key, int value) {
     values_.insert_or_assign(std::string(key), Value(value));
@@ -101,10 +105,6 @@ void Preferences::deleteAll() {
 
 bool Preferences::save() {
     if (!dirty_) return true;
-    if (keepDamagedFile_) {
-        Log::warning("preferences: not saving over the damaged " + path_.string());
-        return false;
-    }
     nlohmann::json ints = nlohmann::json::object();
     nlohmann::json floats = nlohmann::json::object();
     nlohmann::json strings = nlohmann::json::object();
@@ -117,35 +117,24 @@ bool Preferences::save() {
             strings[key] = std::get<std::string>(value);
     }
     nlohmann::json root = {{kIntGroup, ints}, {kFloatGroup, floats}, {kStringGroup, strings}};
+    unknownSections_.writeInto(root);
     // Keys and strings come from the game and may hold bad UTF-8; write a replacement character, never throw.
     std::string text = root.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
-
-    if (path_.has_parent_path() && !makeFolder(path_.parent_path())) {
-        Log::warning("preferences: cannot create the folder of " + path_.string());
-        return false;
-    }
-    if (!writeFileAtomic(path_, text)) return false;
+    if (!file_.save(text)) return false;
     dirty_ = false;
     return true;
 }
 
 void Preferences::load() {
-    std::error_code ec;
-    if (!std::filesystem::exists(path_, ec)) return;
-    if (!fileExists(path_)) {
-        keepDamagedFile_ = true;
-        Log::warning("preferences: " + path_.string() +
-                     " is not a file; starting empty and not saving there");
-        return;
-    }
-    std::optional<std::string> text = readFile(path_);
-    if (!text) return moveAside("cannot be read");
+    std::optional<std::string> text = file_.read();
+    if (!text) return;
     std::optional<nlohmann::json> root = parseJson(*text);
-    if (!root) return moveAside("is not valid JSON");
-    if (!root->is_object()) return moveAside("does not hold an object");
+    if (!root) return file_.moveAside("is not valid JSON");
+    if (!root->is_object()) return file_.moveAside("does not hold an object");
     for (const char* group : {kIntGroup, kFloatGroup, kStringGroup})
         if (root->contains(group) && !(*root)[group].is_object())
-            return moveAside(std::string("has a malformed '") + group + "' section");
+            return file_.moveAside(std::string("has a malformed '") + group + "' section");
+    unknownSections_.keepUnknown(*root, {kIntGroup, kFloatGroup, kStringGroup});
 
     // A single bad entry is dropped on its own so one hand edit does not cost the player every setting.
     auto each = [&](const char* group, auto read) {
@@ -153,36 +142,18 @@ void Preferences::load() {
         if (it == root->end()) return;
         for (auto e = it->begin(); e != it->end(); ++e) {
             auto v = read(e.value());
-            if (v)
+            if (v) {
                 values_.insert_or_assign(e.key(), Value(*v));
-            else
-                Log::warning("preferences: ignoring '" + e.key() + "' in " + path_.string() +
-                             ": not a valid " + group);
+                continue;
+            }
+            Log::warning("preferences: ignoring '" + e.key() + "' in " + path().string() + ": not a valid " +
+                         group);
+            file_.keepCopyBeforeSave("it had entries that could not be read");
         }
     };
     each(kIntGroup, [](const nlohmann::json& v) { return asInt(v); });
     each(kFloatGroup, [](const nlohmann::json& v) { return asFloat(v); });
     each(kStringGroup, [](const nlohmann::json& v) { return asString(v); });
-}
-
-void Preferences::moveAside(const std::string& reason) {
-    values_.clear();
-    std::filesystem::path aside = path_;
-    aside += ".damaged";
-    std::error_code ec;
-    for (int n = 2; std::filesystem::exists(aside, ec); ++n) {
-        aside = path_;
-        aside += ".damaged-" + std::to_string(n);
-    }
-    std::filesystem::rename(path_, aside, ec);
-    if (ec) {
-        keepDamagedFile_ = true;
-        Log::warning("preferences: " + path_.string() + " " + reason + " and cannot be moved aside (" +
-                     ec.message() + "); starting empty and leaving it in place");
-        return;
-    }
-    Log::warning("preferences: " + path_.string() + " " + reason + "; moved it to " + aside.string() +
-                 " and starting empty");
 }
 
 }  // namespace engine

@@ -7,12 +7,17 @@
 #include <string_view>
 #include <variant>
 
+#include "engine/io/kept_members.h"
+#include "engine/io/profile_file.h"
+
 namespace engine {
 
 // A key holds one type at a time: setting it again with another type replaces it, and reading it as a
 // different type gives the default. Changes (including deletes) are visible at once but reach the file only
-// on save(). A file that cannot be read as preferences is moved aside to "<name>.damaged" (or
-// "<name>.damaged-N" if that exists), logged as a warning, and the store starts empty.
+// on save(). The file is read and written through ProfileFile: a file that is not preferences at all is
+// moved aside and the store starts empty; a bad entry is dropped with a warning naming its key (a copy of
+// the file is kept before the next save); sections this version does not know are written back unchanged;
+// a file that cannot be read is left alone and never saved over.
 class Preferences {
 public:
     // Loads path if it exists; the file is only written by save().
@@ -24,6 +29,8 @@ public:
     static Preferences& shared();
     // Forgets the shared instance without saving; the next shared() loads from disk again.
     static void resetShared();
+    // Saves the shared store if one is loaded (never loads one just to save it); true when nothing failed.
+    static bool saveShared();
 
     void setInt(std::string_view key, int value);
     int getInt(std::string_view key, int defaultValue = 0) const;
@@ -41,19 +48,17 @@ public:
     // False if writing failed; the changes then stay pending.
     bool save();
 
-    const std::filesystem::path& path() const { return path_; }
+    const std::filesystem::path& path() const { return file_.path(); }
 
 private:
     using Value = std::variant<int, float, std::string>;
 
     void load();
-    void moveAside(const std::string& reason);
 
-    std::filesystem::path path_;
+    ProfileFile file_;
     std::map<std::string, Value, std::less<>> values_;
+    KeptMembers unknownSections_;
     bool dirty_ = false;
-    // Set when a damaged file could not be moved aside: saving would destroy it, so save() refuses.
-    bool keepDamagedFile_ = false;
 };
 
 }  // namespace engine

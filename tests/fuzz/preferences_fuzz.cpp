@@ -1,4 +1,4 @@
-// Feeds arbitrary bytes to the preferences loader as if they were the file on disk.
+// Feeds arbitrary bytes to the preferences loader as if they were the file on disk, then saves.
 #include <unistd.h>
 
 #include <cstdint>
@@ -30,5 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     (void)prefs.getString("NamePlayer");
     prefs.setInt("probe", 1);
     prefs.save();
+    // Each input cleans up after itself, so no run of the fuzzer leaves its folder behind.
+    std::filesystem::remove_all(dir);
     return 0;
 }

@@ -1,8 +1,10 @@
 #include "engine/io/data_folder.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <optional>
 #include <string>
 
@@ -66,6 +68,18 @@ TEST(DataFolder, OverrideWinsAndIsCreatedOnUse) {
     setDataFolder({});
     EXPECT_EQ(dataFolder(), dir / "from-env");
     EXPECT_TRUE(std::filesystem::is_directory(dir / "from-env"));
+}
+
+TEST(DataFolder, OpeningItRemovesTheTemporariesOfKilledSaves) {
+    TempFolder dir;
+    const auto stale = dir / ("preferences.json.tmp-" + std::to_string(::getpid()) + "-00000000beef");
+    std::ofstream(stale) << "half a save";
+    std::ofstream(dir / "preferences.json") << "{}";
+    setDataFolder(dir.path());
+    EXPECT_EQ(dataFolder(), dir.path());
+    EXPECT_FALSE(std::filesystem::exists(stale));
+    EXPECT_TRUE(std::filesystem::exists(dir / "preferences.json"));
+    setDataFolder({});
 }
 
 }  // namespace

@@ -30,6 +30,9 @@ TEST(PreferencesCorpus, EverySeedLoadsOrIsSetAside) {
             EXPECT_EQ(prefs.getString("NamePlayer"), "Ñandú");
             EXPECT_FLOAT_EQ(prefs.getFloat("volume"), 0.5f);
         }
+        if (name == "good_unknown_section.json") {
+            EXPECT_EQ(prefs.getInt("LastMatchKills"), 3);
+        }
         if (name == "good_bad_entries.json") {
             EXPECT_EQ(prefs.getInt("c"), 3);
             EXPECT_FALSE(prefs.hasKey("a"));

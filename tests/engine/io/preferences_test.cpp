@@ -4,11 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <fstream>
+#include <optional>
 
 #include "engine/core/log.h"
 #include "engine/io/data_folder.h"
+#include "engine/io/file_faults.h"
 #include "engine/io/file_io.h"
+#include "engine/io/json_util.h"
+#include "save_faults.h"
 #include "temp_folder.h"
 
 namespace engine {
@@ -135,6 +140,63 @@ TEST_F(PreferencesTest, ABadEntryIsDroppedAlone) {
     EXPECT_TRUE(fileExists(file));
 }
 
+TEST_F(PreferencesTest, UnknownSectionsRoundTripAndABadEntryIsWarnedWithACopyKept) {
+    const std::string original =
+        R"({"bool": {"tutorial": true}, "version": 3, "int": {"ok": 5, "big": 1e20}, "string": {"s": "x"}})";
+    writeRaw(original);
+    LogCapture log;
+    Preferences p(file);
+    EXPECT_TRUE(log.contains(LogLevel::Warning, "'big'"));
+    EXPECT_EQ(p.getInt("ok"), 5);
+    EXPECT_FALSE(fileExists(dir / "preferences.json.damaged"));  // nothing is lost until a save
+
+    p.setInt("ok", 6);
+    ASSERT_TRUE(p.save());
+    EXPECT_EQ(readFile(dir / "preferences.json.damaged"), original);
+    const auto saved = parseJson(*readFile(file));
+    ASSERT_TRUE(saved);
+    EXPECT_EQ((*saved)["bool"], nlohmann::json::parse(R"({"tutorial": true})"));
+    EXPECT_EQ((*saved)["version"], 3);
+    EXPECT_EQ((*saved)["int"], nlohmann::json::parse(R"({"ok": 6})"));
+
+    p.setInt("ok", 7);  // the copy is kept once, not at every save
+    ASSERT_TRUE(p.save());
+    EXPECT_THAT(dir.list(), ElementsAre("preferences.json", "preferences.json.damaged"));
+    Preferences again(file);
+    EXPECT_EQ(again.getInt("ok"), 7);
+    again.setString("s", "y");
+    ASSERT_TRUE(again.save());
+    EXPECT_EQ((*parseJson(*readFile(file)))["bool"]["tutorial"], true);
+}
+
+TEST_F(PreferencesTest, AnUnreadableFileIsNotMovedAndNotSavedOver) {
+    writeRaw(R"({"int": {"a": 1}})");
+    LogCapture log;
+    std::optional<Preferences> p;
+    {
+        ScopedFileFault fault(FileStep::Read, EIO);
+        p.emplace(file);
+    }
+    EXPECT_FALSE(p->hasKey("a"));  // defaults
+    p->setInt("a", 2);
+    EXPECT_FALSE(p->save());
+    EXPECT_EQ(readFile(file), R"({"int": {"a": 1}})");
+    EXPECT_THAT(dir.list(), ElementsAre("preferences.json"));
+    EXPECT_EQ(log.count(std::strerror(EIO)), 2);  // at load and at the refused save, naming the error
+    EXPECT_EQ(log.count(file.string()), 2);
+}
+
+TEST_F(PreferencesTest, AFailedSaveKeepsThePreviousFileAndTheChangesPending) {
+    Preferences p(file);
+    p.setInt("a", 1);
+    ASSERT_TRUE(p.save());
+    p.setInt("a", 2);
+    LogCapture log;
+    testing_io::expectFailedSavesKeepFile(file, [&] { return p.save(); });
+    ASSERT_TRUE(p.save());
+    EXPECT_EQ(Preferences(file).getInt("a"), 2);
+}
+
 TEST_F(PreferencesTest, AFolderInTheWayIsNotMovedOrOverwritten) {
     std::filesystem::create_directory(file);
     LogCapture log;
@@ -163,6 +225,14 @@ TEST_F(PreferencesTest, SharedFollowsTheDataFolder) {
     Preferences::shared().setInt("x", 1);
     setDataFolder(dir / "two");  // the same folder again: same instance, nothing lost
     EXPECT_TRUE(Preferences::shared().hasKey("x"));
+
+    // saveShared saves what is loaded and loads nothing to do it.
+    ASSERT_TRUE(Preferences::saveShared());
+    EXPECT_TRUE(Preferences(dir / "two" / "preferences.json").hasKey("x"));
+    Preferences::resetShared();
+    setDataFolder(dir / "three");
+    EXPECT_TRUE(Preferences::saveShared());
+    EXPECT_FALSE(fileExists(dir / "three" / "preferences.json"));
 
     Preferences::resetShared();
     setDataFolder({});
