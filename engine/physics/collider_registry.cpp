@@ -226,15 +226,12 @@ int PhysicsWorld::ignoredPairCount() const { return int(impl_->ignoredPairs.size
 void PhysicsWorld::add(Collider& collider) {
     Impl& w = *impl_;
     if (collider.slot_.index >= 0) return;
-    int idx;
-    if (!w.freeEntries.empty()) {
-        idx = w.freeEntries.back();
-        w.freeEntries.pop_back();
-    } else {
-        idx = int(w.entries.size());
-        w.entries.push_back(std::make_unique<Entry>());
-    }
-    Entry& e = *w.entries[idx];
+    const SlotHandle handle = w.entryPool.insert();
+    const int idx = int(handle.index);
+    if (idx >= int(w.entries.size())) w.entries.resize(std::size_t(idx) + 1, nullptr);
+    Entry& e = *w.entryPool.get(handle);
+    w.entries[idx] = &e;
+    e.handle = handle;
     e.collider = &collider;
     e.mover = dynamic_cast<CharacterController*>(&collider);
     e.transform = &collider.transform();
@@ -287,15 +284,7 @@ void PhysicsWorld::remove(Collider& collider) {
     w.watches.pop_back();
     e.watch = -1;
     e.object.setCollisionShape(nullptr);
-    e.btShape.reset();
-    e.mesh.reset();
-    e.collider = nullptr;
-    e.mover = nullptr;
-    e.transform = nullptr;
-    e.parent = nullptr;
-    e.serial = 0;
-    e.body = -1;
-    w.freeEntries.push_back(idx);
+    w.entryPool.erase(e.handle);
     --w.liveCount;
     collider.slot_.index = -1;
     // A destroyed collider hears nothing more; a disabled one still hears that its contacts ended.

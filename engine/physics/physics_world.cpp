@@ -20,6 +20,7 @@ PhysicsWorld::Impl::Impl()
 PhysicsWorld::Impl::~Impl() {
     for (auto& e : entries)
         if (e && e->inWorld) world.removeCollisionObject(&e->object);
+    entries.clear();
 }
 
 // ---- PhysicsWorld ------------------------------------------------------------------------------

@@ -15,6 +15,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/core/slot_pool.h"
 #include "engine/core/time.h"
 #include "engine/physics/character_controller.h"
 #include "engine/physics/collider.h"
@@ -69,6 +70,28 @@ struct Entry {
     btCollisionObject object;
     std::unique_ptr<btCollisionShape> btShape;
     std::unique_ptr<btTriangleMesh> mesh;
+
+    SlotHandle handle;  // its slot in the registry's pool
+
+    // What the pool does to a freed entry; its object is already out of the world and keeps its slot.
+    void recycle() {
+        object.setCollisionShape(nullptr);
+        btShape.reset();  // the shape goes before the mesh it points into
+        mesh.reset();
+        collider = nullptr;
+        mover = nullptr;
+        transform = nullptr;
+        parent = nullptr;
+        serial = 0;
+        body = -1;
+        watch = -1;
+        inWorld = false;
+        empty = false;
+        nearStep = 0;
+        near = nearCount = 0;
+        shape = WorldShape{};
+        handle = {};
+    }
 
     bool convex() const { return shape.type != ColliderType::Mesh; }
     // Read live: the game may change an object's layer at any time.
@@ -329,8 +352,10 @@ struct PhysicsWorld::Impl {
     btDbvtBroadphase broadphase;
     btCollisionWorld world;
 
-    std::vector<std::unique_ptr<Entry>> entries;
-    std::vector<int> freeEntries;
+    // The registry: entries live in the pool (stable addresses); `entries` indexes them by slot, which is
+    // also their Bullet user index, and a free slot's entry reads serial 0.
+    SlotPool<Entry> entryPool;
+    std::vector<Entry*> entries;
     std::vector<Watch> watches;
     // Transform::poseEpoch() at the last full scan; a scan is skipped while no transform moved.
     std::uint64_t syncedEpoch = 0;
