@@ -186,6 +186,21 @@ int PhysicsWorld::Impl::resolveBody(const Collider& c) const {
     return -1;
 }
 
+void PhysicsWorld::Impl::reattach(int index) {
+    Entry& e = *entries[index];
+    const int body = resolveBody(*e.collider);
+    if (body == e.body) return;
+    if (e.body >= 0) {
+        std::erase(bodies[e.body].entries, index);
+        wake(e.body);
+    }
+    e.body = body;
+    if (body >= 0) {
+        bodies[body].entries.push_back(index);
+        wake(body);
+    }
+}
+
 void PhysicsWorld::Impl::refreshAttachments() {
     attachmentsDirty = false;
     for (int i = 0; i < int(bodies.size()); ++i)
@@ -320,7 +335,10 @@ void PhysicsWorld::add(RigidBody& body) {
     rec.stillSteps = 0;
     body.sleeping_ = false;
     body.slot_.index = idx;
-    w.attachmentsDirty = true;
+    // Only the colliders below it can change hands: no full pass over the registry.
+    if (!w.attachmentsDirty)
+        for (Collider* c : body.gameObject().getComponentsInChildren<Collider>(true))
+            if (c->slot_.index >= 0) w.reattach(c->slot_.index);
 }
 
 void PhysicsWorld::remove(RigidBody& body) {
@@ -328,15 +346,16 @@ void PhysicsWorld::remove(RigidBody& body) {
     const int idx = body.slot_.index;
     if (idx < 0) return;
     BodyRec& rec = w.bodies[idx];
-    for (int e : rec.entries) w.entries[e]->body = -1;
-    rec.entries.clear();
     w.wake(idx);
+    body.slot_.index = -1;
+    // Its colliders go to the next body up, if any.
+    w.orphans.assign(rec.entries.begin(), rec.entries.end());
+    for (int e : w.orphans) w.reattach(e);
+    rec.entries.clear();
     body.sleeping_ = false;
     rec.rb = nullptr;
     rec.serial = 0;
     w.freeBodies.push_back(idx);
-    body.slot_.index = -1;
-    w.attachmentsDirty = true;
 }
 
 RigidBody* PhysicsWorld::attachedBody(const Collider& collider) const {

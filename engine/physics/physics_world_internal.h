@@ -384,6 +384,7 @@ struct PhysicsWorld::Impl {
     std::vector<int> candidates;
     std::vector<int> contactCandidates;
     std::vector<int> sweepCandidates;
+    std::vector<int> orphans;
     std::vector<int> stepCandidates;
     std::uint32_t stepStamp = 0;  // counts fixed steps (never 0 once stepping)
     std::vector<CastRecord> castHits;
@@ -428,6 +429,8 @@ struct PhysicsWorld::Impl {
     int resolveBody(const Collider& c) const;
 
     void refreshAttachments();
+    // Re-resolves which body moves one registered collider.
+    void reattach(int index);
 
     void syncBody(BodyRec& rec);
 
