@@ -459,16 +459,20 @@ engine::Routine Scr_WaveManager::EjecutarTumbasWave() {
 }
 
 engine::Routine Scr_WaveManager::EjecutarGrupoLapidas(int indiceInicio, int tamaño) {
-    const auto grupo = [&](int j) {
-        return lapidasSorteadasEnOleada[static_cast<std::size_t>(indiceInicio + j)].get();
+    const auto grupo = [&](int j) -> Scr_EstructuraSpawner* {
+        const auto i = static_cast<std::size_t>(indiceInicio + j);
+        return i < lapidasSorteadasEnOleada.size() ? lapidasSorteadasEnOleada[i].get() : nullptr;
     };
+    // Every tombstone of the group is listened to before any starts: one without a warm-up begins spawning
+    // inside Iniciar, and the warning it raises must let go of the whole group at once.
     for (int j = 0; j < tamaño; ++j) {
         if (Scr_EstructuraSpawner* l = grupo(j)) {
             subsLapidas_.push_back(l->OnEmpiezaASpawnear.add([this] { AvisoUnicoLapidasAlzadas(); }));
             lapidasEscuchandoAviso.push_back(l);
-            l->Iniciar();
         }
     }
+    for (int j = 0; j < tamaño; ++j)
+        if (Scr_EstructuraSpawner* l = grupo(j)) l->Iniciar();
     while (true) {
         bool alguna = false;
         for (int j = 0; j < tamaño; ++j)

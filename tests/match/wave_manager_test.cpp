@@ -281,6 +281,25 @@ TEST_F(WaveManagerTest, ATombstoneWaveRunsItsGroupsOneAfterTheOther) {
     esperar({});
 }
 
+TEST_F(WaveManagerTest, TombstonesWithoutAWarmUpStillWarnOncePerGroup) {
+    partida(LimiteOleadas::Cinco);
+    for (int i = 0; i < 2; ++i) {
+        engine::GameObject& o = engine::GameObject::create("Lapida" + std::to_string(i));
+        Scr_EstructuraSpawner& l = o.addComponent<Scr_EstructuraSpawner>();
+        l.activarAlIniciarEscena = false;
+        l.tiempoAntesDeSpawnear = 0;
+        l.duracionVidaEstructura = 1;
+        wm->lapidasDisponibles.push_back(&o);
+    }
+    wm->minLapidasSorteo = wm->maxLapidasSorteo = 2;
+    arrancar();
+    wm->tipoOleadaSiguiente = T::TumbasWave;
+    avanzarHasta(21);
+    int avisos = 0;
+    for (const Evento& e : eventos) avisos += e.nombre == "lapidas";
+    EXPECT_EQ(avisos, 1);
+}
+
 TEST_F(WaveManagerTest, ADefendTheBasesWaveActivatesBasesAndPutsThemAwayAtItsEnd) {
     partida(LimiteOleadas::Cinco);
     std::vector<MiniBaseSalud*> bases;
