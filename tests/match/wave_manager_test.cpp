@@ -69,6 +69,23 @@ protected:
         sp->minPuntosActivos = sp->maxPuntosActivos = 1;
     }
 
+    // `n` tombstones that start only from the wave, all of them drawn for a tombstone wave.
+    std::vector<Scr_EstructuraSpawner*> sorteoDeLapidas(int n, float calentamiento, float vida) {
+        std::vector<Scr_EstructuraSpawner*> v;
+        for (int i = 0; i < n; ++i) {
+            engine::GameObject& o = engine::GameObject::create("Lapida" + std::to_string(i));
+            Scr_EstructuraSpawner& l = o.addComponent<Scr_EstructuraSpawner>();
+            l.activarAlIniciarEscena = false;
+            l.tiempoAntesDeSpawnear = calentamiento;
+            l.duracionVidaEstructura = vida;
+            l.tiempoTrasTriggerParaApagar = 0;
+            wm->lapidasDisponibles.push_back(&o);
+            v.push_back(&l);
+        }
+        wm->minLapidasSorteo = wm->maxLapidasSorteo = n;
+        return v;
+    }
+
     // Starts the scene, listens to everything the manager says and raises the first structure.
     void arrancar() {
         stepFrames(1);
@@ -249,18 +266,7 @@ TEST_F(WaveManagerTest, ATimeAttackWhoseNPCsAllDieEndsEarlyWithoutPenalty) {
 
 TEST_F(WaveManagerTest, ATombstoneWaveRunsItsGroupsOneAfterTheOther) {
     partida(LimiteOleadas::Cinco);
-    std::vector<Scr_EstructuraSpawner*> lapidas;
-    for (int i = 0; i < 3; ++i) {
-        engine::GameObject& o = engine::GameObject::create("Lapida" + std::to_string(i));
-        Scr_EstructuraSpawner& l = o.addComponent<Scr_EstructuraSpawner>();
-        l.activarAlIniciarEscena = false;
-        l.tiempoAntesDeSpawnear = 1;
-        l.duracionVidaEstructura = 2;
-        l.tiempoTrasTriggerParaApagar = 0;
-        wm->lapidasDisponibles.push_back(&o);
-        lapidas.push_back(&l);
-    }
-    wm->minLapidasSorteo = wm->maxLapidasSorteo = 3;
+    const std::vector<Scr_EstructuraSpawner*> lapidas = sorteoDeLapidas(3, 1, 2);
     arrancar();
     wm->tipoOleadaSiguiente = T::TumbasWave;
     avanzarHasta(30);
@@ -283,15 +289,7 @@ TEST_F(WaveManagerTest, ATombstoneWaveRunsItsGroupsOneAfterTheOther) {
 
 TEST_F(WaveManagerTest, TombstonesWithoutAWarmUpStillWarnOncePerGroup) {
     partida(LimiteOleadas::Cinco);
-    for (int i = 0; i < 2; ++i) {
-        engine::GameObject& o = engine::GameObject::create("Lapida" + std::to_string(i));
-        Scr_EstructuraSpawner& l = o.addComponent<Scr_EstructuraSpawner>();
-        l.activarAlIniciarEscena = false;
-        l.tiempoAntesDeSpawnear = 0;
-        l.duracionVidaEstructura = 1;
-        wm->lapidasDisponibles.push_back(&o);
-    }
-    wm->minLapidasSorteo = wm->maxLapidasSorteo = 2;
+    sorteoDeLapidas(2, 0, 1);
     arrancar();
     wm->tipoOleadaSiguiente = T::TumbasWave;
     avanzarHasta(21);
