@@ -111,6 +111,14 @@ void Scr_WaveManager::LimpiarRutinasInterrumpidas() {
     QuitarAvisosLapidas();
     lapidasSorteadasEnOleada.clear();
     defiendeBasesEnCurso_ = false;
+    // An element caught half way out is taken away at once rather than left shrunk and faded on screen.
+    for (std::size_t i = 0; i < uiIniciados_ && i < uiParaOcultarAlCompletar.size(); ++i) {
+        engine::GameObject* o = uiParaOcultarAlCompletar[i].get();
+        if (!o || !o->activeSelf()) continue;
+        if (auto* g = o->getComponent<engine::CanvasGroup>()) g->alpha = 0;
+        o->setActive(false);
+    }
+    uiIniciados_ = 0;
 }
 
 void Scr_WaveManager::ResetearMetricas() {
@@ -222,6 +230,7 @@ engine::Routine Scr_WaveManager::RutinaOcultarUIsPartidaCompletada() {
     if (retrasoOcultarUI > 0) co_await engine::wait::seconds(retrasoOcultarUI);
     for (std::size_t i = 0; i < uiParaOcultarAlCompletar.size(); ++i) {
         if (!uiParaOcultarAlCompletar[i]) continue;
+        uiIniciados_ = i + 1;
         startRoutine(OcultarUIConTransicion(uiParaOcultarAlCompletar[i]));
         if (staggerOcultarUI > 0) co_await engine::wait::seconds(staggerOcultarUI);
     }

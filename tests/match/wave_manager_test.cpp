@@ -193,6 +193,23 @@ TEST_F(WaveManagerTest, CompletingTheMatchClearsTheChosenInterfaceElements) {
     }
 }
 
+TEST_F(WaveManagerTest, ADefeatDuringTheHandOffTakesAwayWhatWasLeavingAndLeavesTheRest) {
+    partida(LimiteOleadas::Cinco).eventosDisponibles.clear();
+    engine::GameObject& a = engine::GameObject::create("Contador");
+    engine::GameObject& b = engine::GameObject::create("Banner");
+    wm->uiParaOcultarAlCompletar = {&a, &b};
+    wm->staggerOcultarUI = 1;
+    arrancar();
+    avanzarHasta(116 + 2.9 + 0.3);
+    estructuras[0]->RecibirDanio(5000);
+    EXPECT_FALSE(a.activeSelf());
+    EXPECT_EQ(a.getComponent<engine::CanvasGroup>()->alpha, 0);
+    EXPECT_TRUE(b.activeSelf()) << "not reached yet: left as it was";
+    EXPECT_FALSE(b.getComponent<engine::CanvasGroup>());
+    avanzarHasta(130);
+    EXPECT_EQ(eventos.back().nombre, "perdido");
+}
+
 TEST_F(WaveManagerTest, ARushWaveFollowsTheEndWaitWithoutARest) {
     partida(LimiteOleadas::Cinco).eventosDisponibles = {T::RushWave};
     arrancar();
