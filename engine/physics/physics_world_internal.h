@@ -423,7 +423,7 @@ struct PhysicsWorld::Impl {
 
     void syncAll();
 
-    // Moves a collider that nothing moves into the broadphase's tree of still proxies.
+    // Puts a collider that is not moving (back) into the broadphase's tree of still proxies, tight.
     void settle(Entry& e);
     // Gives the broadphase the collider's new box; `motion` is how far it moved since the last sync.
     void updateBounds(Entry& e, const glm::vec3& motion);
