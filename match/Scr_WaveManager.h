@@ -3,6 +3,7 @@
 // For now it holds the singleton slot and the per-wave records that the player and the NPCs report to.
 #include "data/WaveTypes.h"
 #include "engine/core/component.h"
+#include "engine/core/event.h"
 #include "engine/core/ref.h"
 
 class Scr_WaveManager : public engine::Component {
@@ -20,6 +21,8 @@ public:
     int estructurasPerdidasOleada = 0;
 
     void awake() override;
+    void start() override;
+    void onDestroy() override;
 
     void NotificarKill();
     // cantidad: player health lost, as a positive amount.
@@ -27,6 +30,8 @@ public:
     void NotificarEstructuraPerdida();
 
 private:
+    engine::Subscription killsSub_;
+
     static engine::Ref<Scr_WaveManager> instance_;
     static const bool resetRegistered_;
 };
