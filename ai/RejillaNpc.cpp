@@ -83,5 +83,9 @@ void RejillaNpc::Candidatos(const glm::vec3& centro, float radio, std::vector<in
             out.insert(out.end(), indices_.begin() + inicio_[static_cast<std::size_t>(c)],
                        indices_.begin() + inicio_[static_cast<std::size_t>(c + 1)]);
         }
+}
+
+void RejillaNpc::CandidatosEnOrden(const glm::vec3& centro, float radio, std::vector<int>& out) {
+    Candidatos(centro, radio, out);
     std::sort(out.begin(), out.end());
 }

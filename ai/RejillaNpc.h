@@ -1,8 +1,8 @@
 #pragma once
 // A uniform grid over the basic NPCs, so the neighbour searches of the scans, the separation, the aura
 // and the group indicators visit nearby NPCs instead of the whole registry. It answers with indices into
-// RegistrosNpc::AllNPCs in ascending order, so callers that keep the first of equals, or sum in list
-// order, get exactly what a pass over the list gives.
+// RegistrosNpc::AllNPCs, so a caller that keeps the lowest index among equals, or sums in list order,
+// gets exactly what a pass over the list gives.
 #include <cstdint>
 #include <glm/vec3.hpp>
 #include <vector>
@@ -14,9 +14,11 @@ public:
     // Cells per side at most; a wider spread gets bigger cells.
     static constexpr int kMaxCeldasPorLado = 128;
 
-    // Indices (ascending) of every listed NPC whose horizontal position lies within `radio` of `centro`
-    // (the square around it, in fact); the caller tests the exact distance. `out` is reused.
+    // Indices of every listed NPC whose horizontal position lies within `radio` of `centro` (the square
+    // around it, in fact), cell by cell; the caller tests the exact distance. `out` is reused.
     static void Candidatos(const glm::vec3& centro, float radio, std::vector<int>& out);
+    // The same in ascending order, for callers whose result depends on the order of the pass.
+    static void CandidatosEnOrden(const glm::vec3& centro, float radio, std::vector<int>& out);
 
 private:
     // Built once per frame, and again after the registry changes. NPCs move in the agents' step, after

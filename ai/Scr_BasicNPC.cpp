@@ -156,16 +156,18 @@ void Scr_BasicNPC::ScanForEnemyNPCs() {
     if (isAggro) return;
     const glm::vec3 pos = transform().position();
     if (!onlyAttackStructures && !priorizarMiniBase) {
-        // The grid answers in list order, so the strict comparison keeps the first of equals.
+        // The first of equals in list order is the one of lowest index.
         RejillaNpc::Candidatos(pos, distanceToDetect, vecinos_);
         Scr_BasicNPC* mejorNpc = nullptr;
         float mejorD = distanceToDetect;
+        int mejorI = -1;
         for (int i : vecinos_) {
             Scr_BasicNPC* n = RegistrosNpc::AllNPCs[static_cast<std::size_t>(i)].get();
             if (!n || n == this || n->npcClass != EnemyClass()) continue;
             const float d = glm::distance(pos, n->transform().position());
-            if (d < mejorD) {
+            if (d < mejorD || (mejorNpc && d == mejorD && i < mejorI)) {
                 mejorD = d;
+                mejorI = i;
                 mejorNpc = n;
             }
         }

@@ -241,7 +241,7 @@ private:
 
     engine::Routine RutinaSpawn();
     engine::Routine RutinaPensar();
-    engine::Routine RutinaMordida();
+    void Morder();
     engine::Routine RutinaExplosion();
     engine::Routine RutinaEmbestida();
     engine::Routine RutinaQuemadura(int dañoPorTick, float intervalo, float duracion);

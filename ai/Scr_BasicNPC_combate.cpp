@@ -93,8 +93,11 @@ void Scr_BasicNPC::PasoDeAtaque() {
     }
     const float rango = CurrentAttackRange();
     const float holgura = rango + kHolguraDeAtaque;
-    if (d <= rango && d * d <= holgura * holgura)
-        startRoutine(IsExploder() ? RutinaExplosion() : RutinaMordida());
+    if (d > rango || d * d > holgura * holgura) return;
+    if (IsExploder())
+        startRoutine(RutinaExplosion());
+    else
+        Morder();
 }
 
 void Scr_BasicNPC::ApplyDamageToTarget(int amount) {
@@ -118,7 +121,9 @@ void Scr_BasicNPC::SonidoDeAtaque() {
         s->playOneShot(*clip, attackSoundVolume);
 }
 
-engine::Routine Scr_BasicNPC::RutinaMordida() {
+// The pause is a timed call rather than a routine: bites are the commonest attack, and a timed call
+// allocates nothing.
+void Scr_BasicNPC::Morder() {
     isAttacking = true;
     npc_comun::DetenerAgente(agent.get());
     if (engine::Animator* anim = animator.get()) {
@@ -126,8 +131,7 @@ engine::Routine Scr_BasicNPC::RutinaMordida() {
         anim->setTrigger("EatTrigger");
     }
     if (npcStatsData) ApplyDamageToTarget(npcStatsData->damage);
-    co_await engine::wait::seconds(attackCooldown);
-    isAttacking = false;
+    invoke("FinMordida", attackCooldown, [this] { isAttacking = false; });
 }
 
 void Scr_BasicNPC::DañoDeExplosion(int daño) {
@@ -286,6 +290,7 @@ void Scr_BasicNPC::EmitSpeedAura() {
     if (isDead || !npcStatsData) return;
     const float radio = npcStatsData->auraRadius;
     const glm::vec3 pos = transform().position();
+    // Each ally's buff stands on its own: the order they are reached in does not matter.
     RejillaNpc::Candidatos(pos, radio, vecinos_);
     for (int i : vecinos_) {
         Scr_BasicNPC* n = RegistrosNpc::AllNPCs[static_cast<std::size_t>(i)].get();

@@ -40,23 +40,28 @@ void Scr_BasicNPC::EvaluarIndicadoresGrupales() {
             inicial->OcultarIndicadorGrupal();
             continue;
         }
-        // Everything earlier in the list is handled already, so the group is the starter and, in list
-        // order, the hidden living allies near it.
+        // Everything earlier in the list is handled already, so the group is the starter and the hidden
+        // living allies near it; who joins does not depend on the order they are looked at in, and the
+        // leader is the member of lowest index with an icon.
         const int grupo = static_cast<int>(i);
         inicial->grupoDe_ = grupo;
         const glm::vec3 centro = inicial->transform().position();
         const float radio = inicial->indicatorGroupRadius;
         std::vector<int>& miembros = inicial->vecinos_;
         RejillaNpc::Candidatos(centro, radio, miembros);
-        Scr_BasicNPC* lider =
-            inicial->npcStatsData && inicial->npcStatsData->indicatorIcon ? inicial : nullptr;
+        const auto conIcono = [](const Scr_BasicNPC& n) { return n.npcStatsData && n.npcStatsData->indicatorIcon; };
+        Scr_BasicNPC* lider = conIcono(*inicial) ? inicial : nullptr;
+        int indiceLider = lider ? grupo : -1;
         for (int j : miembros) {
             Scr_BasicNPC* n = lista[static_cast<std::size_t>(j)].get();
             if (!n || n->manejadoEn_ == marca || n->isDead || n->npcClass != inicial->npcClass) continue;
             if (glm::distance(centro, n->transform().position()) > radio || !n->OcultoDelJugador()) continue;
             n->manejadoEn_ = marca;
             n->grupoDe_ = grupo;
-            if (!lider && n->npcStatsData && n->npcStatsData->indicatorIcon) lider = n;
+            if (conIcono(*n) && (!lider || j < indiceLider)) {
+                lider = n;
+                indiceLider = j;
+            }
         }
         if (inicial == lider)
             inicial->MostrarIndicadorGrupal();

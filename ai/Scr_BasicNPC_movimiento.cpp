@@ -178,7 +178,7 @@ glm::vec3 Scr_BasicNPC::GetSeparationOffset() {
     if (separationStrength <= 0 || separationRadius <= 0) return glm::vec3(0.0f);
     const glm::vec3 pos = transform().position();
     // Summed in list order, as a pass over the whole list would.
-    RejillaNpc::Candidatos(pos, separationRadius, vecinos_);
+    RejillaNpc::CandidatosEnOrden(pos, separationRadius, vecinos_);
     glm::vec3 suma(0.0f);
     int cuenta = 0;
     for (int i : vecinos_) {
