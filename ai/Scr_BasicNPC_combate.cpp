@@ -5,11 +5,10 @@
 #include <climits>
 
 #include "ai/NpcComun.h"
-#include "ai/RejillaNpc.h"
 #include "ai/Scr_BasicNPC.h"
 #include "ai/Scr_Plant.h"
 #include "combat/Scr_PlayerStats.h"
-#include "combat/Scr_PlayerUI.h"
+#include "data/EventosDeCombate.h"
 #include "engine/anim/animator.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/engine.h"
@@ -282,7 +281,7 @@ engine::Routine Scr_BasicNPC::RutinaQuemadura(int dañoPorTick, float intervalo,
         co_await engine::wait::seconds(intervalo);
         if (isDead) co_return;
         TakeDamage(dañoPorTick, true);
-        if (Scr_PlayerUI* ui = Scr_PlayerUI::Instance()) ui->SpawnDamageUI(dañoPorTick);
+        EventosDeCombate::OnDañoInfligido.raise(dañoPorTick);
     }
 }
 
@@ -291,7 +290,7 @@ void Scr_BasicNPC::EmitSpeedAura() {
     const float radio = npcStatsData->auraRadius;
     const glm::vec3 pos = transform().position();
     // Each ally's buff stands on its own: the order they are reached in does not matter.
-    RejillaNpc::Candidatos(pos, radio, vecinos_);
+    Rejilla().Candidatos(pos, radio, vecinos_);
     for (int i : vecinos_) {
         Scr_BasicNPC* n = RegistrosNpc::AllNPCs[static_cast<std::size_t>(i)].get();
         if (!n || n == this || n->npcClass != npcClass) continue;
@@ -342,5 +341,5 @@ void Scr_BasicNPC::Die(bool darMonedas, float customDelay) {
         if (const engine::AudioClipPtr* clip = alAzar(deathSounds); clip && *clip)
             s->playOneShot(*clip, deathSoundVolume);
     engine::destroy(gameObject(), customDelay >= 0 ? customDelay : retirada);
-    OnNpcKill.raise();
+    EventosDeCombate::OnNpcMuerto.raise();
 }

@@ -1,5 +1,4 @@
 // The screen indicators that mark groups of basic NPCs hidden from the player.
-#include "ai/RejillaNpc.h"
 #include "ai/Scr_BasicNPC.h"
 #include "combat/Scr_IndicadorCanvasRegistry.h"
 #include "combat/Scr_SpawnIndicator.h"
@@ -48,8 +47,10 @@ void Scr_BasicNPC::EvaluarIndicadoresGrupales() {
         const glm::vec3 centro = inicial->transform().position();
         const float radio = inicial->indicatorGroupRadius;
         std::vector<int>& miembros = inicial->vecinos_;
-        RejillaNpc::Candidatos(centro, radio, miembros);
-        const auto conIcono = [](const Scr_BasicNPC& n) { return n.npcStatsData && n.npcStatsData->indicatorIcon; };
+        Rejilla().Candidatos(centro, radio, miembros);
+        const auto conIcono = [](const Scr_BasicNPC& n) {
+            return n.npcStatsData && n.npcStatsData->indicatorIcon;
+        };
         Scr_BasicNPC* lider = conIcono(*inicial) ? inicial : nullptr;
         int indiceLider = lider ? grupo : -1;
         for (int j : miembros) {

@@ -5,11 +5,11 @@
 #include "ai/NpcComun.h"
 #include "combat/Scr_PlayerStats.h"
 #include "combat/Scr_WeaponController.h"
+#include "data/EventosDeCombate.h"
 #include "engine/anim/animator.h"
 #include "engine/core/engine.h"
 #include "engine/nav/nav_mesh_agent.h"
 #include "engine/physics/physics.h"
-#include "match/Scr_WaveManager.h"
 
 void Scr_NpcBrain::awake() {
     agent = getComponent<engine::NavMeshAgent>();
@@ -100,7 +100,7 @@ void Scr_NpcBrain::Die(bool darMonedas) {
         anim->setBool("Frozen", false);
         anim->setBool("IsDead", true);
     }
-    if (Scr_WaveManager* wm = Scr_WaveManager::Instance()) wm->NotificarKill();
+    EventosDeCombate::OnNpcMuerto.raise();
     OnDeath.raise();
     OnDeath.clear();
     // Without an animator there is no death animation to wait for.

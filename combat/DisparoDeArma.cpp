@@ -3,7 +3,6 @@
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
 
-#include "combat/Scr_PlayerStats.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/engine.h"
 #include "engine/core/random.h"
@@ -57,12 +56,6 @@ engine::GameObject& DisparoDeArma::LanzarBala(const engine::GameObject& plantill
     return bala;
 }
 
-void DisparoDeArma::AsignarDueño(Scr_Bullet& bala, const engine::GameObject& tirador,
-                                 Scr_PlayerStats* stats) {
-    if (ITeamMember* equipo = EquipoEnPadres(tirador)) bala.ownerClass = equipo->GetTeamClass();
-    if (stats) bala.ownerStats = stats;
-}
-
 void DisparoDeArma::MuzzleFlash(const engine::GameObject& plantilla, engine::Transform& boca,
                                 const glm::vec3& direccion) {
     engine::GameObject& flash =
@@ -70,8 +63,9 @@ void DisparoDeArma::MuzzleFlash(const engine::GameObject& plantilla, engine::Tra
     engine::destroy(flash, kVidaMuzzleFlash);
 }
 
-void DisparoDeArma::SonidoDeDisparo(engine::AudioSource& fuente, const Scr_Bullet::ClipList& clips,
-                                    bool randomizarPitch, float pitchMin, float pitchMax) {
+void DisparoDeArma::SonidoDeDisparo(engine::AudioSource& fuente,
+                                    const std::vector<engine::AudioClipPtr>& clips, bool randomizarPitch,
+                                    float pitchMin, float pitchMax) {
     if (clips.empty()) return;
     const engine::AudioClipPtr& clip =
         clips[static_cast<std::size_t>(engine::Random::range(0, int(clips.size())))];

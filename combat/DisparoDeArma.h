@@ -8,9 +8,9 @@
 #include <glm/vec3.hpp>
 #include <vector>
 
-#include "combat/Scr_Bullet.h"
 #include "data/IAtacable.h"
 #include "data/ITeamMember.h"
+#include "engine/audio/audio_clip.h"
 #include "engine/core/game_object.h"
 #include "engine/core/ref.h"
 
@@ -80,8 +80,8 @@ public:
 
     // The effect settings a profile gives its bullets: splash, freeze, burn, bounce and impact sounds.
     // Any profile record with those field names will do.
-    template <class Perfil>
-    static void ConfigurarEfectos(Scr_Bullet& bala, const Perfil& p) {
+    template <class Bala, class Perfil>
+    static void ConfigurarEfectos(Bala& bala, const Perfil& p) {
         bala.tieneSplashDamage = p.tieneSplashDamage;
         bala.splashDamage = p.splashDamage;
         bala.splashRadius = p.splashRadius;
@@ -111,14 +111,11 @@ public:
         bala.impactoPitchMax = p.impactoPitchMax;
     }
 
-    // The shot's team and the player credited with it; each left as the bullet has it when there is none.
-    static void AsignarDueño(Scr_Bullet& bala, const engine::GameObject& tirador, Scr_PlayerStats* stats);
-
     // Instantiates the flash at the muzzle, turned along the shot, as its child; gone after 1 s.
     static void MuzzleFlash(const engine::GameObject& plantilla, engine::Transform& boca,
                             const glm::vec3& direccion);
     // One clip drawn uniformly, pitch drawn in [pitchMin, pitchMax] when asked and restored afterwards.
     // An empty entry plays nothing.
-    static void SonidoDeDisparo(engine::AudioSource& fuente, const Scr_Bullet::ClipList& clips,
+    static void SonidoDeDisparo(engine::AudioSource& fuente, const std::vector<engine::AudioClipPtr>& clips,
                                 bool randomizarPitch, float pitchMin, float pitchMax);
 };

@@ -25,7 +25,8 @@ void Health::Start() {
 void Health::TakeDamage(float amount) {
     if (currentHealth <= 0 || !std::isfinite(amount)) return;
     currentHealth = std::max(0.0f, std::min(currentHealth - amount, maxHealth));
-    OnHealthChanged.raise(currentHealth / maxHealth);
+    // A maximum of 0 reads as no health at all rather than 0 / 0.
+    OnHealthChanged.raise(maxHealth > 0 ? currentHealth / maxHealth : 0.0f);
     refreshTexts();
     if (currentHealth <= 0) ManejarMuerte();
 }

@@ -38,7 +38,7 @@ public:
     // Jugador: switched off at death.
     engine::Ref<engine::Component> movimientoJugador;
 
-    // currentHealth / maxHealth after each damage.
+    // currentHealth / maxHealth after each damage; 0 with a maximum of 0 or less.
     engine::Event<float> OnHealthChanged;
 
     void awake() override;

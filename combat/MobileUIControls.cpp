@@ -42,7 +42,9 @@ void placeKnob(const engine::Ref<RectTransform>& knob, glm::vec2 position) {
     if (RectTransform* k = knob.get()) k->setAnchoredPosition(position);
 }
 
+// A length of 0 or less (or NaN) allows no travel at all.
 glm::vec2 clampLength(glm::vec2 v, float maxLength) {
+    if (!(maxLength > 0)) return glm::vec2(0.0f);
     const float len = glm::length(v);
     return len > maxLength ? v * (maxLength / len) : v;
 }
@@ -145,9 +147,15 @@ void MobileUIControls::updateMoveStick() {
         placeKnob(moveJoystickHandle, glm::vec2(0.0f));
         return;
     }
-    const glm::vec2 offset = clampLength(localPoint(*base, t->position) - moveTouchStart, moveJoystickRadius);
+    const glm::vec2 drag = localPoint(*base, t->position) - moveTouchStart;
+    const glm::vec2 offset = clampLength(drag, moveJoystickRadius);
     placeKnob(moveJoystickHandle, offset);
-    const glm::vec2 move = offset / moveJoystickRadius;
+    // A stick with no travel reads as fully pushed the finger's way (dividing by its radius gives NaN).
+    glm::vec2 move = offset / moveJoystickRadius;
+    if (!(moveJoystickRadius > 0)) {
+        const float len = glm::length(drag);
+        move = len > 0 ? drag / len : glm::vec2(0.0f);
+    }
     GameInput::SetMove(move.x, move.y);
 }
 

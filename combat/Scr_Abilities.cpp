@@ -25,6 +25,17 @@ void Scr_Abilities::start() {
     if (!camaraPrincipalJugador) camaraPrincipalJugador = engine::Camera::main();
     esNPC = AtacablesEnPadres(gameObject()).de(TipoAtacable::NpcCerebro) != nullptr;
     if (!esNPC) EnviarIconosAlHUD();
+    // The player's damage ends a drone flight: the stats tell their slots through their hit event.
+    if (Scr_PlayerStats* stats = playerStats.get()) {
+        stats->abilities = this;
+        dañoSubscription_ = stats->OnDañoRecibido.add([self = engine::Ref<Scr_Abilities>(this)](int) {
+            if (Scr_Abilities* slots = self.get()) slots->CancelarDronAjoPorDaño();
+        });
+    }
+}
+
+void Scr_Abilities::onDestroy() {
+    if (Scr_PlayerStats* stats = playerStats.get()) stats->OnDañoRecibido.remove(dañoSubscription_);
 }
 
 bool Scr_Abilities::EstaEnCooldown(int index) const {

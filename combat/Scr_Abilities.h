@@ -74,4 +74,8 @@ public:
     void FinalizarDronAjo();
 
     void start() override;
+    void onDestroy() override;
+
+private:
+    engine::Subscription dañoSubscription_;
 };

@@ -7,17 +7,15 @@
 
 #include "combat/DisparoDeArma.h"
 #include "combat/Scr_PlayerStats.h"
-#include "combat/Scr_PlayerUI.h"
-#include "combat/Scr_WeaponController.h"
+#include "data/EventosDeCombate.h"
+#include "data/ITeamMember.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/engine.h"
 #include "engine/core/random.h"
 #include "engine/core/static_reset.h"
 #include "engine/core/time.h"
 #include "engine/math/rotation.h"
-#include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
-#include "engine/physics/rigid_body.h"
 
 namespace {
 
@@ -105,11 +103,7 @@ bool Activo(engine::Transform* t) { return t && t->gameObject().activeInHierarch
 
 // ---- lifecycle --------------------------------------------------------------------------------------
 
-void Scr_Bullet::awake() {
-    // The live HUD without a scene-wide search: bullets are created many times a second.
-    playerUI = Scr_PlayerUI::Instance();
-    rb = getComponent<engine::RigidBody>();
-}
+void Scr_Bullet::awake() { rb = getComponent<engine::RigidBody>(); }
 
 void Scr_Bullet::start() {
     posicionAnterior = transform().position();
@@ -129,6 +123,12 @@ bool Scr_Bullet::ReclamarDañoBase() {
 }
 
 void Scr_Bullet::DestruirRebote() { engine::destroy(gameObject()); }
+
+void Scr_Bullet::AsignarDueño(const engine::GameObject& tirador, Scr_PlayerStats* stats) {
+    if (const ITeamMember* equipo = tirador.getComponentInParent<ITeamMember>())
+        ownerClass = equipo->GetTeamClass();
+    if (stats) ownerStats = stats;
+}
 
 void Scr_Bullet::onDestroy() {
     // A bullet that ends without hitting anything is a miss: it ends the owner's hit streak.
@@ -228,15 +228,15 @@ void Scr_Bullet::ProcesarImpacto(engine::Collider& collider, const glm::vec3& no
     if (engine::GameObject* plantilla = efecto.get())
         engine::instantiate(*plantilla, transform().position(), engine::lookRotation(normal, kArriba));
 
-    if (objeto.compareTag("NPC") || objeto.compareTag("Estructura"))
-        if (Scr_PlayerUI* ui = playerUI.get(); ui && ownerStats) ui->SpawnDamageUI(damage);
+    if ((objeto.compareTag("NPC") || objeto.compareTag("Estructura")) && ownerStats)
+        EventosDeCombate::OnDañoInfligido.raise(damage);
 
     for (T t : kEnOrden)
         if (IAtacable* a = hallados.de(t); a && kReglas[std::size_t(t)].dañoDirecto)
             a->RecibirAtaque(damage, {OrigenDeDaño::Bala, true, {}});
-    if (esBalaCempasuchil && !esBalaEspectral && PrimeroCon(hallados, &ReglaDeImpacto::cempasuchil))
-        if (Scr_WeaponController* arma = armaOrigen.get())
-            arma->RegistrarDañoCempasuchil(perfilIndexOrigen, damage);
+    if (esBalaCempasuchil && !esBalaEspectral && reporteDeImpacto &&
+        PrimeroCon(hallados, &ReglaDeImpacto::cempasuchil))
+        reporteDeImpacto(damage);
     if (tieneQuemadura)
         if (IAtacable* quemado = PrimeroCon(hallados, &ReglaDeImpacto::quemadura)) ManejarQuemadura(*quemado);
     if (tieneCongelamiento)
@@ -339,7 +339,6 @@ void Scr_Bullet::AplicarSplashDamage(engine::Transform* objetivoDirecto) {
 
 void Scr_Bullet::AplicarDañoSplashANpcs(std::span<engine::Collider* const> colliders,
                                         engine::Transform* objetivoDirecto) {
-    Scr_PlayerUI* ui = playerUI.get();
     // A target with several colliders in the sphere is hit once per collider.
     for (engine::Collider* c : colliders) {
         if (!c) continue;
@@ -348,7 +347,7 @@ void Scr_Bullet::AplicarDañoSplashANpcs(std::span<engine::Collider* const> coll
             IAtacable* a = hallados.de(t);
             if (!a || a->GetTeamClass() == ownerClass || a->ObtenerTransform() == objetivoDirecto) continue;
             a->RecibirAtaque(splashDamage, {OrigenDeDaño::Area, true, {}});
-            if (ui) ui->SpawnDamageUI(splashDamage);
+            EventosDeCombate::OnDañoInfligido.raise(splashDamage);
         }
     }
 }

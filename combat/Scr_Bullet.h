@@ -5,6 +5,7 @@
 // Characters (basic NPCs, NPC brains, players) take its base damage through their own bullet contact. It
 // reaches what it hits only as combat targets, by their kind.
 #include <array>
+#include <functional>
 #include <glm/vec3.hpp>
 #include <memory>
 #include <span>
@@ -29,7 +30,6 @@ class RigidBody;
 }  // namespace engine
 
 class Scr_PlayerStats;
-class Scr_PlayerUI;
 class Scr_WeaponController;
 
 class Scr_Bullet : public engine::Component, public IProyectil {
@@ -56,8 +56,11 @@ public:
 
     bool esBalaCempasuchil = false;
     TemplateRef vfxMuerteEnemigoCempasuchil;
+    // The weapon and profile that fired it, and the report the weapon installed to hear of the marigold
+    // damage its bullets deal to NPCs (the bullet never calls its weapon).
     engine::Ref<Scr_WeaponController> armaOrigen;
     int perfilIndexOrigen = 0;
+    std::function<void(int daño)> reporteDeImpacto;
     bool esBalaEspectral = false;
 
     ClipList sonidosImpacto;
@@ -95,7 +98,6 @@ public:
     int capasDeteccion = engine::LayerMask::kAllLayers;
 
     bool yaGolpeo = false;
-    engine::Ref<Scr_PlayerUI> playerUI;
     engine::Ref<engine::RigidBody> rb;
     glm::vec3 posicionAnterior{0.0f};
     bool esClonRebote = false;
@@ -134,6 +136,8 @@ public:
     void AlMatarObjetivo(const glm::vec3& posicion) override;
     void Consumir() override;
     void DestruirRebote();
+    // The shot's team and the player credited with it, each left as it is when there is none.
+    void AsignarDueño(const engine::GameObject& tirador, Scr_PlayerStats* stats);
     void ConfigurarComoRebote(engine::Transform* nuevoObjetivo, engine::Transform* objetivoOriginal,
                               int nuevoDaño, float velocidad,
                               const std::vector<engine::Ref<engine::Collider>>& colliders, bool boomerang);

@@ -81,6 +81,7 @@ void Scr_CameraThirdPerson::cameraStep() {
     const float dt = engine::Time::deltaTime();
 
     estaApuntando_ = GameInput::AimHeld();
+    if (Scr_PlayerMovement* movement = playerMovement.get()) movement->estaApuntando = estaApuntando_;
     const float k = sensibilidadMouse * (estaApuntando_ ? reduccionZoom : 1.0f);
 
     // The first frame after the cursor locks ignores look input, so the lock itself does not turn the view.
@@ -137,7 +138,8 @@ void Scr_CameraThirdPerson::cameraStep() {
 }
 
 void Scr_CameraThirdPerson::TriggerRecoil(float fuerza) {
-    recoilPitchObjetivo = std::clamp(recoilPitchObjetivo + fuerza, 0.0f, recoilPitchMax);
+    // A negative ceiling allows no recoil (and would hand the clamp reversed bounds).
+    recoilPitchObjetivo = std::clamp(recoilPitchObjetivo + fuerza, 0.0f, std::max(recoilPitchMax, 0.0f));
 }
 
 // Each hit sets the jolt afresh with a new side; hits never add up.

@@ -6,8 +6,6 @@
 
 #include "combat/GameInput.h"
 #include "combat/Scr_AbilitySoundManager.h"
-#include "combat/Scr_CameraThirdPerson.h"
-#include "combat/Scr_PlayerStats.h"
 #include "engine/anim/animator.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/game_object.h"
@@ -22,7 +20,6 @@ constexpr float kLocomotionDamp = 0.15f;  // seconds for moveX / moveZ to settle
 
 void Scr_PlayerMovement::start() {
     characterController = getComponent<engine::CharacterController>();
-    playerStats = getComponent<Scr_PlayerStats>();
     if (!audioSource) audioSource = getComponent<engine::AudioSource>();
 }
 
@@ -60,7 +57,7 @@ void Scr_PlayerMovement::movementStep() {
     sprintSpeed = isSprinting ? sprintingSpeedMultiplier : 1.0f;
 
     const float forwardInput = m.y < 0 ? m.y * multiplicadorRetroceso : m.y;
-    const float aim = Scr_CameraThirdPerson::EstaApuntando() ? reduccionApuntando : 1.0f;
+    const float aim = estaApuntando ? reduccionApuntando : 1.0f;
     const glm::vec3 direction = transform().right() * m.x + transform().forward() * forwardInput;
     if (engine::CharacterController* cc = characterController.get())
         cc->move(direction * speed * sprintSpeed * speedMultiplier * aim * dt);
@@ -114,9 +111,9 @@ void Scr_PlayerMovement::playJumpSound() {
         }
     }
     engine::AudioSource* source = audioSource.get();
-    const Scr_PlayerStats* stats = playerStats.get();
-    if (!source || !stats || !stats->playerStatsData || stats->playerStatsData->jumpSounds.empty()) return;
-    const auto& clips = stats->playerStatsData->jumpSounds;
+    const Scrb_PlayerStats* definicion = playerStatsData.get();
+    if (!source || !definicion || definicion->jumpSounds.empty()) return;
+    const auto& clips = definicion->jumpSounds;
     const auto& clip =
         clips[static_cast<std::size_t>(engine::Random::range(0, static_cast<int>(clips.size())))];
     if (!clip) return;

@@ -2,7 +2,9 @@
 // Moves the player's character with its character controller: walking relative to its facing, sprint,
 // jump and gravity, the locomotion animator parameters and the jump sound.
 #include <glm/vec3.hpp>
+#include <memory>
 
+#include "data/Scrb_PlayerStats.h"
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
 #include "engine/core/transform.h"
@@ -43,7 +45,12 @@ public:
     engine::KeyCode jumpKey = engine::KeyCode::Space;
     bool hiperActivo = false;
     engine::Ref<Scr_AbilitySoundManager> soundManager;
+    // Set by the player stats that drive this movement, with the character's definition (the jump
+    // sounds' source) pushed along with the movement values.
     engine::Ref<Scr_PlayerStats> playerStats;
+    std::shared_ptr<const Scrb_PlayerStats> playerStatsData;
+    // Published by the camera at each of its steps: aim held as of its last step.
+    bool estaApuntando = false;
 
     engine::Ref<engine::CharacterController> characterController;
     bool isGrounded = false;

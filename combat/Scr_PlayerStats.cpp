@@ -4,10 +4,8 @@
 #include <climits>
 #include <cmath>
 
-#include "combat/Scr_Abilities.h"
 #include "combat/Scr_CameraThirdPerson.h"
 #include "combat/Scr_PlayerMovement.h"
-#include "combat/Scr_PlayerUI.h"
 #include "data/IProyectil.h"
 #include "engine/anim/animator.h"
 #include "engine/audio/audio_source.h"
@@ -17,9 +15,10 @@
 #include "engine/core/time.h"
 #include "engine/math/math_util.h"
 #include "engine/physics/physics.h"
-#include "match/Scr_WaveManager.h"
 
 namespace {
+
+const bool resetRegistered = engine::StaticReset::add([] { Scr_PlayerStats::OnAlgunJugadorDañado.clear(); });
 
 int saturate(long long v) { return static_cast<int>(std::clamp<long long>(v, INT_MIN, INT_MAX)); }
 
@@ -53,7 +52,7 @@ void Scr_PlayerStats::onEnable() {
     registrados_.insert(pos, this);
 }
 
-void Scr_PlayerStats::onDisable() {
+void Scr_PlayerStats::salirDelRegistro() {
     std::erase_if(registrados_, [this](const auto& r) { return !r || r.get() == this; });
 }
 
@@ -62,9 +61,8 @@ void Scr_PlayerStats::start() {
     healthSmooth = static_cast<float>(healthPlayer);
     regenTimer = regenDelay;
     playerController = getComponent<Scr_PlayerMovement>();
-    playerUI = Scr_PlayerUI::Instance();
+    if (Scr_PlayerMovement* movement = playerController.get()) movement->playerStats = this;
     animator = getComponentInChildren<engine::Animator>();
-    abilities = getComponent<Scr_Abilities>();
     pushMovementValues();
 }
 
@@ -81,6 +79,7 @@ void Scr_PlayerStats::pushMovementValues() {
     movement->gravity = playerStatsData->gravity;
     movement->jumpHeight = playerStatsData->jumpHeight;
     movement->speed = playerStatsData->speed * slowMultiplier;
+    if (movement->playerStatsData != playerStatsData) movement->playerStatsData = playerStatsData;
 }
 
 void Scr_PlayerStats::HealthPlayer(int amount) {
@@ -91,10 +90,8 @@ void Scr_PlayerStats::HealthPlayer(int amount) {
         if (engine::Animator* anim = animator.get()) anim->setTrigger("RecibirDano");
         if (auto* camera = getComponent<Scr_CameraThirdPerson>()) camera->TriggerHitShake();
         playRandom(audioSource.get(), hitSounds, hitVolume);
-        // A character spawned at run time has no editor link to the manager: the scene's one hears it then.
-        Scr_WaveManager* manager = waveManager ? waveManager.get() : Scr_WaveManager::Instance();
-        if (manager) manager->NotificarDanioRecibido(-static_cast<float>(amount));
-        if (Scr_Abilities* slots = abilities.get()) slots->CancelarDronAjoPorDaño();
+        OnAlgunJugadorDañado.raise(*this, -static_cast<float>(amount));
+        OnDañoRecibido.raise(negated(amount));
     }
 
     const long long maximum = playerStatsData ? playerStatsData->maxHealthPlayer : INT_MAX;
@@ -102,7 +99,7 @@ void Scr_PlayerStats::HealthPlayer(int amount) {
     healthSmooth = static_cast<float>(healthPlayer);
     regenTimer = regenDelay;
     isRegenPlaying = false;
-    if (Scr_PlayerUI* hud = playerUI.get()) hud->UpdateHeartUI();
+    OnHealthChanged.raise();
 
     if (healthPlayer == 0) {
         isDown_ = true;
@@ -119,7 +116,8 @@ void Scr_PlayerStats::handleRegeneration() {
     if (!playerStatsData) return;
     const int ceiling =
         floorToInt(regenPasivaMaxPorcentaje * static_cast<float>(playerStatsData->maxHealthPlayer));
-    if (regenBloqueada || healthPlayer >= ceiling) {
+    // A downed player waits for the revive: no regeneration, no loop sound.
+    if (isDown_ || regenBloqueada || healthPlayer >= ceiling) {
         isRegenPlaying = false;
         return;
     }
@@ -132,7 +130,7 @@ void Scr_PlayerStats::handleRegeneration() {
     const int whole = floorToInt(healthSmooth);
     if (whole != healthPlayer) {
         healthPlayer = whole;
-        if (Scr_PlayerUI* hud = playerUI.get()) hud->UpdateHeartUI();
+        OnHealthChanged.raise();
     }
 }
 
@@ -209,7 +207,7 @@ void Scr_PlayerStats::Revivir() {
     // A freeze still running gives the movement back when it ends.
     if (Scr_PlayerMovement* movement = playerController.get(); movement && !isFrozen)
         movement->setEnabled(true);
-    if (Scr_PlayerUI* hud = playerUI.get()) hud->UpdateHeartUI();
+    OnHealthChanged.raise();
     if (engine::Animator* anim = animator.get()) {
         anim->setBool("EnKO", false);
         anim->setTrigger("Revivir");
@@ -218,11 +216,29 @@ void Scr_PlayerStats::Revivir() {
 
 void Scr_PlayerStats::OnKill() {
     killCount++;
-    if (Scr_PlayerUI* hud = playerUI.get()) {
-        hud->UpdateKillsUI();
-        hud->SpawnKillIconUI();
-    }
+    OnKillCounted.raise();
     playRandom(audioSource.get(), killSounds, 1.0f);
+}
+
+void Scr_PlayerStats::onDisable() {
+    salirDelRegistro();
+    // Deactivation stops the effect routines before their ends run: undo here what those ends would.
+    stopRoutine(freezeRoutine_);
+    stopRoutine(slowRoutine_);
+    stopRoutine(burnRoutine_);
+    slowMultiplier = 1;
+    // The regeneration loop goes too; its sources and effect end as at the loop's own end.
+    stopRoutine(regenRoutine_);
+    isRegenPlaying = false;
+    if (engine::AudioSource* a = regenAudioSource.get()) a->stop();
+    if (engine::AudioSource* b = regenAudioSourceB.get()) b->stop();
+    if (engine::GameObject* vfx = healingPropioVFX.get()) vfx->setActive(false);
+    if (!isFrozen) return;
+    isFrozen = false;
+    if (engine::Animator* anim = animator.get()) anim->setBool("Frozen", false);
+    if (Scr_PlayerMovement* movement = playerController.get();
+        movement && !isDown_ && !gameObject().destroyed())
+        movement->setEnabled(true);
 }
 
 void Scr_PlayerStats::Freeze(float duration) {
@@ -244,7 +260,8 @@ engine::Routine Scr_PlayerStats::freezeRoutine(float duration) {
 }
 
 void Scr_PlayerStats::Ralentizar(float factor, float duracion) {
-    if (isFrozen) return;
+    // A NaN or infinite factor would make the speed NaN.
+    if (isFrozen || !std::isfinite(factor)) return;
     stopRoutine(slowRoutine_);
     slowRoutine_ = startRoutine(slowRoutine(factor, duracion));
 }

@@ -73,21 +73,30 @@ public:
     int hitStreakCount = 0;
     float lastHitEnemyTime = -999;
 
-    // Found at start.
+    // Found at start; the HUD is the one that bound this player (SetPlayer).
     engine::Ref<Scr_PlayerMovement> playerController;
     engine::Ref<Scr_PlayerUI> playerUI;
     engine::Ref<engine::Animator> animator;
-    engine::Ref<Scr_Abilities> abilities;
+    engine::Ref<Scr_Abilities> abilities;  // the slots on this object, set when they start
 
     engine::Event<> OnPlayerDown;
+    // After every change of healthPlayer (the HUD's heart follows it).
+    engine::Event<> OnHealthChanged;
+    // After a kill was counted.
+    engine::Event<> OnKillCounted;
+    // A hit taken (the damage, positive): the same object's listeners, after the match has heard it.
+    engine::Event<int> OnDañoRecibido;
+    // Any player's hit, for the match records: the player and the damage as a positive amount.
+    static inline engine::Event<Scr_PlayerStats&, float> OnAlgunJugadorDañado;
 
     bool isDown() const { return isDown_; }
 
-    // Negative damages, positive heals; ignored while down.
+    // Negative damages, positive heals; ignored while down (and no regeneration then either).
     void HealthPlayer(int amount);
     void Revivir();
     void OnKill();
     void Freeze(float duration) override;
+    // Refused while frozen and for a factor that is not finite.
     void Ralentizar(float factor, float duracion) override;
     // Refused for an interval of 0 or less.
     void AplicarQuemadura(int dañoPorTick, float intervalo, float duracion) override;
@@ -113,9 +122,11 @@ public:
     static const std::vector<engine::Ref<Scr_PlayerStats>>& Registrados() { return registrados_; }
 
     void onEnable() override;
-    void onDisable() override;
     void start() override;
     void update() override;
+    // Ends running freeze, slow, burn and regeneration loop as if they had run out, and leaves the
+    // registry.
+    void onDisable() override;
     void onCollisionEnter(const engine::Collision& collision) override;
     void onTriggerEnter(engine::Collider& other) override;
 
@@ -129,6 +140,8 @@ private:
     engine::Routine freezeRoutine(float duration);
     engine::Routine slowRoutine(float factor, float duracion);
     engine::Routine burnRoutine(int damage, float intervalo, float duracion);
+
+    void salirDelRegistro();
 
     static std::vector<engine::Ref<Scr_PlayerStats>> registrados_;
     static const bool resetRegistered_;

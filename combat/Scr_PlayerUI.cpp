@@ -6,6 +6,7 @@
 
 #include "combat/Scr_PlayerStats.h"
 #include "combat/Scr_WeaponController.h"
+#include "data/EventosDeCombate.h"
 #include "data/ITeamMember.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/engine.h"
@@ -36,6 +37,14 @@ Scr_PlayerStats* Scr_PlayerUI::CurrentPlayerStats() const { return playerStats.g
 
 void Scr_PlayerUI::awake() {
     instance_ = this;
+    // A copy of a HUD starts following nothing: the subscriptions it copied are its original's.
+    numerosDeDaño_ = vidaSeguida_ = killsSeguidas_ = {};
+    seguido_ = nullptr;
+    // Only the HUD the game talks to shows the numbers.
+    numerosDeDaño_ =
+        EventosDeCombate::OnDañoInfligido.add([self = engine::Ref<Scr_PlayerUI>(this)](int daño) {
+            if (Scr_PlayerUI* ui = self.get(); ui && ui == Instance()) ui->SpawnDamageUI(daño);
+        });
     for (int i = 0; i < static_cast<int>(abilitySlots.size()); ++i) ResetSlotUI(i);
     if (engine::Image* heart = heartImageContainer.get()) originalScale = heart->transform().localScale();
     if (engine::Image* cross = crosshairImage.get()) crosshairOriginalScale = cross->transform().localScale();
@@ -61,7 +70,22 @@ void Scr_PlayerUI::update() {
     HandleVignette();
 }
 
+void Scr_PlayerUI::onDestroy() {
+    EventosDeCombate::OnDañoInfligido.remove(numerosDeDaño_);
+    SoltarJugador();
+}
+
+void Scr_PlayerUI::SoltarJugador() {
+    if (Scr_PlayerStats* antes = seguido_.get()) {
+        antes->OnHealthChanged.remove(vidaSeguida_);
+        antes->OnKillCounted.remove(killsSeguidas_);
+    }
+    vidaSeguida_ = killsSeguidas_ = {};
+    seguido_ = nullptr;
+}
+
 void Scr_PlayerUI::SetPlayer(engine::GameObject& playerObject) {
+    SoltarJugador();
     playerStats = playerObject.getComponent<Scr_PlayerStats>();
     weaponController = playerObject.getComponent<Scr_WeaponController>();
     Scr_PlayerStats* stats = playerStats.get();
@@ -69,6 +93,19 @@ void Scr_PlayerUI::SetPlayer(engine::GameObject& playerObject) {
         engine::Log::warning("Scr_PlayerUI: el objeto spawneado no tiene Scr_PlayerStats.");
         return;
     }
+    // The stats report to this HUD through their events from now on; the handlers hold the HUD weakly.
+    const engine::Ref<Scr_PlayerUI> self(this);
+    seguido_ = stats;
+    stats->playerUI = this;
+    vidaSeguida_ = stats->OnHealthChanged.add([self] {
+        if (Scr_PlayerUI* ui = self.get()) ui->UpdateHeartUI();
+    });
+    killsSeguidas_ = stats->OnKillCounted.add([self] {
+        if (Scr_PlayerUI* ui = self.get()) {
+            ui->UpdateKillsUI();
+            ui->SpawnKillIconUI();
+        }
+    });
     if (engine::Image* frame = container.get(); frame && hudContainer.size() > 1)
         frame->sprite = stats->playerClass == NPC_Class::Zombie ? hudContainer[1] : hudContainer[0];
     UpdateHeartUI();

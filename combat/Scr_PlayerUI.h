@@ -125,8 +125,11 @@ public:
     void awake() override;
     void start() override;
     void update() override;
+    void onDestroy() override;
 
 private:
+    // Stops following the bound player's health and kill events.
+    void SoltarJugador();
     void HandleCrosshair();
     void HandleCrosshairColor();
     void HandleVignette();
@@ -139,6 +142,11 @@ private:
     engine::Routine riseAndFade(engine::Ref<engine::GameObject> item, engine::Ref<engine::Graphic> graphic,
                                 float duration, float rise, float fadeDelay);
     engine::Routine CooldownRoutine(int index, float duracion);
+
+    engine::Subscription numerosDeDaño_;
+    engine::Ref<Scr_PlayerStats> seguido_;  // the player whose events these follow
+    engine::Subscription vidaSeguida_;
+    engine::Subscription killsSeguidas_;
 
     static engine::Ref<Scr_PlayerUI> instance_;
     static const bool resetRegistered_;

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "ai/Scr_PotInteraction.h"
 #include "combat/Scr_Bullet.h"
 #include "combat/Scr_BulletRaibotDeGato.h"
 #include "combat/Scr_PlayerStats.h"
+#include "data/EstadoDeMacetas.h"
 #include "data/GameState.h"
 #include "data/IAtacable.h"
 #include "engine/audio/audio_source.h"
@@ -81,7 +81,7 @@ void Scr_RabitoDeGato::update() {
 }
 
 bool Scr_RabitoDeGato::AtaqueBloqueado() const {
-    if (GameState::isPaused || GameState::pantallaDerrota || Scr_PotInteraction::panelIsOpen) return true;
+    if (GameState::isPaused || GameState::pantallaDerrota || EstadoDeMacetas::panelIsOpen) return true;
     const Scr_PlayerStats* owner = getComponentInParent<Scr_PlayerStats>();
     return owner && owner->isDown();
 }

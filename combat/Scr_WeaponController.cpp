@@ -5,13 +5,13 @@
 #include <glm/geometric.hpp>
 #include <limits>
 
-#include "ai/Scr_PotInteraction.h"
 #include "combat/DisparoDeArma.h"
 #include "combat/GameInput.h"
 #include "combat/Scr_Bullet.h"
 #include "combat/Scr_CameraThirdPerson.h"
 #include "combat/Scr_PlayerStats.h"
-#include "combat/Scr_PlayerUI.h"
+#include "data/EstadoDeMacetas.h"
+#include "data/EventosDeCombate.h"
 #include "data/GameState.h"
 #include "data/IAtacable.h"
 #include "engine/anim/animator.h"
@@ -36,9 +36,7 @@ constexpr float kSeparacionBalaEspectro = 0.35f;
 
 bool EsIndice(int idx) { return idx == 0 || idx == 1; }
 
-void NumeroDeDaño(int daño) {
-    if (Scr_PlayerUI* ui = Scr_PlayerUI::Instance()) ui->SpawnDamageUI(daño);
-}
+void NumeroDeDaño(int daño) { EventosDeCombate::OnDañoInfligido.raise(daño); }
 
 using Regla = DisparoDeArma::ReglaPorEtiqueta;
 using T = TipoAtacable;
@@ -184,6 +182,7 @@ void Scr_WeaponController::OnWeaponDataChanged() {
     cargadorEspectralActivo = {};
     stopAllRoutines();
     isReloadingPerfil = {};
+    recargas_ = {};
     resetDisparoCoroutine = {};
     npcPerfilForzado = 0;
     InicializarEstadoDelArma();
@@ -231,7 +230,7 @@ void Scr_WeaponController::Aiming() {
 }
 
 void Scr_WeaponController::HandleInput() {
-    if (Scr_PotInteraction::panelIsOpen || GameState::isPaused || GameState::pantallaDerrota) return;
+    if (EstadoDeMacetas::panelIsOpen || GameState::isPaused || GameState::pantallaDerrota) return;
     const int a = PerfilIndexActivo();
     const std::shared_ptr<const PerfilDisparo> perfil = perfiles[a];
     if (!perfil) return;
@@ -416,11 +415,10 @@ void Scr_WeaponController::DispararConPerfil(int a, int damageToApply) {
             }
             Scr_PlayerStats* credito =
                 ownerStatsOverride ? ownerStatsOverride.get() : getComponentInParent<Scr_PlayerStats>();
-            DisparoDeArma::AsignarDueño(*bala, gameObject(), credito);
+            bala->AsignarDueño(gameObject(), credito);
             bala->esBalaCempasuchil = p.esBalaCempasuchil;
             bala->vfxMuerteEnemigoCempasuchil = p.vfxMuerteEnemigoCempasuchil;
-            bala->armaOrigen = this;
-            bala->perfilIndexOrigen = a;
+            InstalarReporteDeImpacto(*bala, a);
         }
     }
 
@@ -440,7 +438,19 @@ void Scr_WeaponController::DispararConPerfil(int a, int damageToApply) {
     }
 }
 
-void Scr_WeaponController::IniciarRecarga(int idx) { startRoutine(Reload(idx)); }
+void Scr_WeaponController::IniciarRecarga(int idx) {
+    if (EsIndice(idx)) recargas_[idx] = startRoutine(Reload(idx));
+}
+
+void Scr_WeaponController::onDisable() {
+    for (int idx = 0; idx < 2; ++idx) {
+        if (!isReloadingPerfil[idx]) continue;
+        stopRoutine(recargas_[idx]);
+        isReloadingPerfil[idx] = false;
+        if (!usarSistemaAnimacionNueva)
+            if (engine::Animator* anim = animator.get()) anim->setBool("Recargar", false);
+    }
+}
 
 engine::Routine Scr_WeaponController::Reload(int idx) {
     if (!EsIndice(idx) || !perfiles[idx]) co_return;
@@ -698,6 +708,14 @@ void Scr_WeaponController::RegistrarDañoCempasuchil(int idx, int daño) {
     }
 }
 
+void Scr_WeaponController::InstalarReporteDeImpacto(Scr_Bullet& bala, int idx) {
+    bala.armaOrigen = this;
+    bala.perfilIndexOrigen = idx;
+    bala.reporteDeImpacto = [arma = engine::Ref<Scr_WeaponController>(this), idx](int daño) {
+        if (Scr_WeaponController* w = arma.get()) w->RegistrarDañoCempasuchil(idx, daño);
+    };
+}
+
 void Scr_WeaponController::SpawnBalaEspectro(const PerfilDisparo& p, const glm::vec3& origin,
                                              const glm::vec3& d, const Colliders& colliders,
                                              bool esDisparoIA) {
@@ -715,7 +733,7 @@ void Scr_WeaponController::SpawnBalaEspectro(const PerfilDisparo& p, const glm::
         bala->vfxMuerteEnemigoCempasuchil = p.vfxMuerteEnemigoCempasuchil;
         bala->esBalaEspectral = true;
         bala->esBalaCempasuchil = p.esBalaCempasuchil;
-        DisparoDeArma::AsignarDueño(*bala, gameObject(), getComponentInParent<Scr_PlayerStats>());
+        bala->AsignarDueño(gameObject(), getComponentInParent<Scr_PlayerStats>());
         if (engine::Transform* objetivo = npcAimTarget.get(); esDisparoIA && objetivo) {
             bala->magnetTarget = objetivo;
             bala->magnetismo = magnetismoIA;

@@ -25,6 +25,7 @@ class Collider;
 struct RaycastHit;
 }  // namespace engine
 
+class Scr_Bullet;
 class Scr_CameraThirdPerson;
 class Scr_PlayerStats;
 
@@ -96,6 +97,8 @@ public:
 
     void awake() override;
     void update() override;
+    // Switching the weapon off cancels a running reload: the magazine stays as it was.
+    void onDisable() override;
 
     // Profile selection and queries.
     int PerfilIndexActivo() const;
@@ -142,6 +145,9 @@ public:
     void ActualizarLaserVisual(const glm::vec3& origin, const glm::vec3& end);
     void ForzarFinDeUso();
     void RegistrarDañoCempasuchil(int idx, int daño);
+    // Marks a bullet as fired by profile idx of this weapon and installs the report through which its
+    // marigold hits reach RegistrarDañoCempasuchil (only while this weapon lives).
+    void InstalarReporteDeImpacto(Scr_Bullet& bala, int idx);
     void SpawnBalaEspectro(const PerfilDisparo& perfil, const glm::vec3& origin, const glm::vec3& direction,
                            const Colliders& colliders, bool esDisparoIA);
 
@@ -170,5 +176,6 @@ private:
     void SetBoolsDisparoAntiguo(bool quieto, bool movimiento);
 
     std::shared_ptr<Scrb_WeaponData> _weaponData;
+    std::array<engine::RoutineHandle, 2> recargas_{};
     int perfilDeCarga_ = 0;  // the profile a running charge belongs to
 };

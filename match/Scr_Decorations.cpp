@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <limits>
+#include <utility>
 
 #include "engine/core/engine.h"
 #include "engine/core/random.h"
@@ -24,6 +25,8 @@ void Scr_Decorations::ValidarValores() {
     golpesParaDestruir = std::max(golpesParaDestruir, 1);
     segundosLaserParaDestruir = std::max(segundosLaserParaDestruir, 0.01f);
     distanciaMaxima = std::max(distanciaMaxima, distanciaMinima);
+    // Reversed bounds would reach a clamp the wrong way round.
+    if (pitchMinimo > pitchMaximo) std::swap(pitchMinimo, pitchMaximo);
 }
 
 void Scr_Decorations::RecibirGolpe(int cantidad) {

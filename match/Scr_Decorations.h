@@ -58,7 +58,8 @@ public:
     void awake() override;
 
 private:
-    // Keeps authored values usable: at least one hit, a laser time above zero, distances in order.
+    // Keeps authored values usable: at least one hit, a laser time above zero, distances and pitches in
+    // order.
     void ValidarValores();
     void Romper();
     void SonidoDeRotura();

@@ -1,6 +1,7 @@
 #pragma once
 // The scene's match loop: waves, rests and the damage and kill records the adaptive rest feeds on.
-// For now it holds the singleton slot and the per-wave records that the player and the NPCs report to.
+// For now it holds the singleton slot and the per-wave records, fed by the players' damage and the NPCs'
+// deaths through their class-wide events.
 #include "data/WaveTypes.h"
 #include "engine/core/component.h"
 #include "engine/core/event.h"
@@ -30,7 +31,8 @@ public:
     void NotificarEstructuraPerdida();
 
 private:
-    engine::Subscription killsSub_;
+    engine::Subscription dañoDeJugador_;
+    engine::Subscription muerteDeNpc_;
 
     static engine::Ref<Scr_WaveManager> instance_;
     static const bool resetRegistered_;

@@ -1,5 +1,7 @@
 #include "engine/core/component.h"
 
+#include <cassert>
+
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 
@@ -7,7 +9,11 @@ namespace engine {
 
 Component::~Component() = default;
 
-GameObject& Component::gameObject() const { return *Engine::get().object(owner_); }
+GameObject& Component::gameObject() const {
+    GameObject* o = Engine::get().object(owner_);
+    assert(o && "Component::gameObject(): the component is not on a live object (never added, or freed)");
+    return *o;
+}
 Transform& Component::transform() const { return gameObject().transform(); }
 
 void Component::setEnabled(bool enabled) { Engine::get().setComponentEnabled(*this, enabled); }

@@ -67,8 +67,7 @@ Engine::Engine() : scheduler_(*this) {
 Engine::~Engine() {
     shutdown();
     // Objects go before the services their components may still talk to.
-    for (auto& s : objectStore_) s.reset();
-    objectStore_.clear();
+    objects_.clear();
     scheduler_.clear();
     serviceOrder_.clear();
     services_.clear();
@@ -87,12 +86,11 @@ void Engine::shutdown() {
     for (auto& hook : shutdownHooks_) hook();
     // Everything goes, children after nothing else: destroy each root.
     std::vector<SlotHandle> roots;
-    for (std::size_t i = 0; i < objectStore_.size(); ++i) {
-        GameObject* o = objectStore_[i].get();
-        if (o && !o->transform_.parent_.generation) roots.push_back(o->handle_);
-    }
+    objects_.forEach([&](SlotHandle h, const std::unique_ptr<GameObject>& o) {
+        if (o->transform_.parent_.isNull()) roots.push_back(h);
+    });
     for (SlotHandle h : roots)
-        if (GameObject* o = objects_.get(h)) destroyNow(*o);
+        if (GameObject* o = object(h)) destroyNow(*o);
     processDestroys();
     compactLists();
     scheduler_.clear();
@@ -187,7 +185,7 @@ void Engine::runList(std::vector<Listed>& list, void (Component::*callback)()) {
 
 void Engine::runStarts() {
     for (std::size_t i = 0; i < startQueue_.size(); ++i) {
-        Component* c = components_.get(startQueue_[i]);
+        Component* c = component(startQueue_[i]);
         if (!c) continue;
         c->startQueued_ = false;
         if (c->started_ || !c->activeAndEnabled_ || c->destroyedCalled_) continue;
@@ -221,9 +219,7 @@ GameObject& Engine::createObject(std::string_view name, bool asTemplate) {
     o.id_ = nextObjectId_++;
     o.template_ = asTemplate;
     o.transform_.owner_ = &o;
-    o.handle_ = objects_.insert(&o);
-    if (objectStore_.size() <= o.handle_.index) objectStore_.resize(o.handle_.index + 1);
-    objectStore_[o.handle_.index] = std::move(owned);
+    o.handle_ = objects_.insert(std::move(owned));
     if (!asTemplate) {
         registerInScene(o);
         o.activeInHierarchy_ = true;
@@ -290,7 +286,7 @@ void Engine::refreshActive(GameObject& object, bool parentActive) {
         }
     }
     for (std::size_t i = 0; i < object.transform_.children_.size(); ++i)
-        if (GameObject* child = objects_.get(object.transform_.children_[i]))
+        if (GameObject* child = this->object(object.transform_.children_[i]))
             refreshActive(*child, nowActive);
 }
 
@@ -330,11 +326,11 @@ void Engine::processDestroys() {
         std::vector<SlotHandle> comps;
         comps.swap(componentDestroyQueue_);
         for (SlotHandle h : comps)
-            if (Component* c = components_.get(h)) destroyComponentNow(*c);
+            if (Component* c = component(h)) destroyComponentNow(*c);
         std::vector<SlotHandle> objs;
         objs.swap(destroyQueue_);
         for (SlotHandle h : objs)
-            if (GameObject* o = objects_.get(h)) destroyNow(*o);
+            if (GameObject* o = object(h)) destroyNow(*o);
     }
     if (listsDirty_) compactLists();
 }
@@ -366,7 +362,7 @@ void Engine::destroyNow(GameObject& object) {
     object.destroyPending_ = true;
     // Children first.
     while (!object.transform_.children_.empty()) {
-        GameObject* child = objects_.get(object.transform_.children_.back());
+        GameObject* child = this->object(object.transform_.children_.back());
         if (!child) {
             object.transform_.children_.pop_back();
             continue;
@@ -396,10 +392,7 @@ void Engine::destroyNow(GameObject& object) {
     }
     for (auto& cp : object.components_) components_.erase(cp->handle_);
     listsDirty_ = true;
-    const SlotHandle h = object.handle_;
-    objects_.erase(h);
-    // Freed only once the lists no longer point at its components.
-    graveObjects_.push_back(std::move(objectStore_[h.index]));
+    objects_.retire(object.handle_);
 }
 
 void Engine::compactLists() {
@@ -409,7 +402,7 @@ void Engine::compactLists() {
         Engine& e;
         ~FreeAfter() {
             e.graveComponents_.clear();
-            e.graveObjects_.clear();
+            e.objects_.reclaim();
         }
     } freeAfter{*this};
     auto dead = [](const Listed& l) { return l.component->destroyedCalled_; };
@@ -438,7 +431,7 @@ GameObject& Engine::cloneHierarchy(const GameObject& source, Transform* parent, 
     auto collect = [&](auto&& self, const GameObject& o) -> void {
         order.push_back(&o);
         for (SlotHandle ch : o.transform_.children_)
-            if (GameObject* c = objects_.get(ch)) self(self, *c);
+            if (GameObject* c = object(ch)) self(self, *c);
     };
     collect(collect, source);
 
@@ -449,7 +442,7 @@ GameObject& Engine::cloneHierarchy(const GameObject& source, Transform* parent, 
         GameObject& copy = createObject(src->name, true);  // kept inert until the whole copy exists
         map.objects.emplace(src->handle_, copy.handle_);
         copies.push_back(&copy);
-        for (auto& c : src->components_) map.components.emplace(c->handle_, components_.reserve());
+        for (auto& c : src->components_) map.components.emplace(c->handle_, components_.insert(nullptr));
     }
 
     // Copy with handles into the hierarchy redirected to the copies.
@@ -489,14 +482,14 @@ GameObject& Engine::cloneHierarchy(const GameObject& source, Transform* parent, 
     for (std::size_t k = 0; k < clonedComponents.size(); ++k) {
         GameObject& owner = *copies[clonedOwner[k]];
         Component& c = *clonedComponents[k];
-        components_.fill(c.handle_, &c);
+        *components_.get(c.handle_) = &c;
         c.owner_ = owner.handle_;
         c.creationSeq_ = nextComponentSeq_++;
         owner.components_.push_back(std::move(clonedComponents[k]));
     }
     // Reserved slots of components skipped above stay empty; release them.
     for (auto& [src, dst] : map.components)
-        if (!components_.get(dst)) components_.erase(dst);
+        if (!component(dst)) components_.erase(dst);
 
     GameObject& root = *copies[0];
     ++Transform::poseEpoch_;
@@ -526,7 +519,7 @@ GameObject& Engine::cloneHierarchy(const GameObject& source, Transform* parent, 
 
 GameObject* Engine::findWithTag(std::string_view tag, bool includeInactive) const {
     for (SlotHandle h : sceneOrder_) {
-        GameObject* o = objects_.get(h);
+        GameObject* o = object(h);
         if (o && !o->destroyPending_ && (includeInactive || o->activeInHierarchy_) && o->tag == tag) return o;
     }
     return nullptr;
@@ -535,7 +528,7 @@ GameObject* Engine::findWithTag(std::string_view tag, bool includeInactive) cons
 std::vector<GameObject*> Engine::findAllWithTag(std::string_view tag, bool includeInactive) const {
     std::vector<GameObject*> out;
     for (SlotHandle h : sceneOrder_) {
-        GameObject* o = objects_.get(h);
+        GameObject* o = object(h);
         if (o && !o->destroyPending_ && (includeInactive || o->activeInHierarchy_) && o->tag == tag)
             out.push_back(o);
     }
@@ -544,7 +537,7 @@ std::vector<GameObject*> Engine::findAllWithTag(std::string_view tag, bool inclu
 
 GameObject* Engine::findByName(std::string_view name, bool includeInactive) const {
     for (SlotHandle h : sceneOrder_) {
-        GameObject* o = objects_.get(h);
+        GameObject* o = object(h);
         if (o && !o->destroyPending_ && (includeInactive || o->activeInHierarchy_) && o->name == name)
             return o;
     }
@@ -588,11 +581,11 @@ void Engine::finishLoad(const std::string& name) {
     forServices([](EngineService& s) { s.sceneUnloading(); });
     std::vector<SlotHandle> roots;
     for (SlotHandle h : sceneOrder_) {
-        GameObject* o = objects_.get(h);
+        GameObject* o = object(h);
         if (o && !o->parentObject() && !o->persistent_) roots.push_back(h);
     }
     for (SlotHandle h : roots)
-        if (GameObject* o = objects_.get(h)) destroyNow(*o);
+        if (GameObject* o = object(h)) destroyNow(*o);
     processDestroys();
     activeScene_ = name;
     auto it = scenes_.find(name);
@@ -609,7 +602,7 @@ void Engine::registerResource(std::string_view path, GameObject& templ) {
 
 GameObject* Engine::loadResource(std::string_view path) const {
     auto it = resources_.find(std::string(path));
-    return it == resources_.end() ? nullptr : objects_.get(it->second);
+    return it == resources_.end() ? nullptr : object(it->second);
 }
 
 std::string Engine::resourcePathOf(const GameObject& templ) const {

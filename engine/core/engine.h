@@ -19,6 +19,7 @@
 #include "engine/core/handle.h"
 #include "engine/core/random.h"
 #include "engine/core/scheduler.h"
+#include "engine/core/slot_pool.h"
 
 namespace engine {
 
@@ -65,8 +66,14 @@ public:
     void destroy(Component& component);
     void destroyImmediate(GameObject& object);
     void dontDestroyOnLoad(GameObject& object);
-    GameObject* object(SlotHandle h) const { return objects_.get(h); }
-    Component* component(SlotHandle h) const { return components_.get(h); }
+    GameObject* object(SlotHandle h) const {
+        const auto* slot = objects_.get(h);
+        return slot ? slot->get() : nullptr;
+    }
+    Component* component(SlotHandle h) const {
+        Component* const* slot = components_.get(h);
+        return slot ? *slot : nullptr;
+    }
     // Live scene objects in creation order (templates excluded).
     const std::vector<SlotHandle>& sceneObjects() const { return sceneOrder_; }
 
@@ -74,7 +81,7 @@ public:
     template <class T>
     T* findFirst(bool includeInactive = false) const {
         for (SlotHandle h : sceneOrder_) {
-            GameObject* o = objects_.get(h);
+            GameObject* o = object(h);
             if (!o || o->destroyed() || (!includeInactive && !o->activeInHierarchy())) continue;
             for (auto& c : o->components())
                 if (!c->destroyed() && (includeInactive || c->enabled()))
@@ -86,7 +93,7 @@ public:
     std::vector<T*> findAll(bool includeInactive = false) const {
         std::vector<T*> out;
         for (SlotHandle h : sceneOrder_) {
-            GameObject* o = objects_.get(h);
+            GameObject* o = object(h);
             if (!o || o->destroyed() || (!includeInactive && !o->activeInHierarchy())) continue;
             for (auto& c : o->components())
                 if (!c->destroyed() && (includeInactive || c->enabled()))
@@ -179,9 +186,10 @@ private:
 
     static Engine* current_;
 
-    SlotTable<GameObject> objects_;
-    std::vector<std::unique_ptr<GameObject>> objectStore_;  // indexed like the slots
-    SlotTable<Component> components_;
+    // Destroyed objects are retired, not freed: the update lists may still point at their components
+    // until the end of the frame.
+    SlotPool<std::unique_ptr<GameObject>> objects_;
+    SlotPool<Component*> components_;  // owned by their objects
     std::vector<SlotHandle> sceneOrder_;
     ObjectId nextObjectId_ = 1;
     std::uint64_t nextComponentSeq_ = 1;
@@ -192,7 +200,6 @@ private:
     std::vector<SlotHandle> componentDestroyQueue_;
     bool listsDirty_ = false;
     std::vector<std::unique_ptr<Component>> graveComponents_;
-    std::vector<std::unique_ptr<GameObject>> graveObjects_;
 
     std::map<std::string, SceneBuilder, std::less<>> scenes_;
     std::string activeScene_;

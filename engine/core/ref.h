@@ -32,8 +32,9 @@ public:
     Ref(std::nullptr_t) {}
     Ref(T* target) { assign(target); }
     Ref(T& target) { assign(&target); }
+    // Remaps like the copy constructor: a component's copy may narrow a reference while it is cloned.
     template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*> && !std::is_same_v<U, T>>>
-    Ref(const Ref<U>& other) : handle_(other.slot()) {}
+    Ref(const Ref<U>& other) : handle_(remapped(other.slot())) {}
 
     Ref(const Ref& other) : handle_(remapped(other.handle_)) {}
     Ref& operator=(const Ref& other) {
@@ -101,7 +102,8 @@ private:
 
 template <class To, class From>
 Ref<To> refCast(const Ref<From>& from) {
-    return Ref<To>(dynamic_cast<To*>(from.get()));
+    const Ref<To> cast(dynamic_cast<To*>(from.get()));
+    return Ref<To>(cast);  // the copy remaps it when the cast runs inside a clone
 }
 
 }  // namespace engine

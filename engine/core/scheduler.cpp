@@ -10,8 +10,6 @@ namespace engine {
 namespace {
 // Frame times are sums of doubles; a wait that lands a rounding error short still counts as done.
 constexpr double kTimeSlack = 1e-7;
-constexpr std::uint8_t kWaitChild = 100;
-constexpr std::uint8_t kWaitReady = 101;
 }  // namespace
 
 // ---- routine plumbing --------------------------------------------------------------------------
@@ -57,58 +55,26 @@ void wait::Awaiter::await_suspend(std::coroutine_handle<Routine::promise_type> h
 
 Scheduler::~Scheduler() { clear(); }
 
-Scheduler::Entry* Scheduler::entry(SlotHandle h) {
-    if (h.generation == 0 || h.index >= entries_.size()) return nullptr;
-    Entry& e = entries_[h.index];
-    return e.live && e.generation == h.generation ? &e : nullptr;
-}
-
-const Scheduler::Entry* Scheduler::entry(SlotHandle h) const {
-    return const_cast<Scheduler*>(this)->entry(h);
-}
+Scheduler::Entry* Scheduler::entry(SlotHandle h) { return entries_.get(h); }
+const Scheduler::Entry* Scheduler::entry(SlotHandle h) const { return entries_.get(h); }
 
 SlotHandle Scheduler::newEntry(SlotHandle owner, Routine::Handle frame) {
-    std::uint32_t index;
-    if (!free_.empty()) {
-        index = free_.back();
-        free_.pop_back();
-    } else {
-        index = static_cast<std::uint32_t>(entries_.size());
-        entries_.emplace_back();
-    }
-    Entry& e = entries_[index];
-    const std::uint32_t gen = e.generation + 1 == 0 ? 1 : e.generation + 1;
+    const SlotHandle h = entries_.insert();
+    Entry& e = *entries_.get(h);
     e.frame = frame;
     e.owner = owner;
-    e.parent = {};
-    e.child = {};
-    e.generation = gen;
-    e.kind = 0;
-    e.live = true;
-    e.waiting = false;
-    e.stopped = false;
-    e.condition = nullptr;
-    e.waiters.clear();
-    ++live_;
     countOwner(owner, +1, false);
-    return {index, gen};
+    return h;
 }
 
 void Scheduler::release(SlotHandle h) {
     Entry* e = entry(h);
     if (!e) return;
     countOwner(e->owner, -1, false);
-    e->live = false;
-    e->frame = {};
-    e->condition = nullptr;
-    e->generation = e->generation + 1 == 0 ? 1 : e->generation + 1;
-    free_.push_back(h.index);
-    --live_;
+    entries_.erase(h);
 }
 
 void Scheduler::countOwner(SlotHandle owner, int delta, bool timed) {
-    Engine& eng = engine_;
-    (void)eng;
     auto& map = timed ? timedCounts_ : routineCounts_;
     auto it = map.find(owner);
     if (it == map.end()) {
@@ -133,10 +99,13 @@ RoutineHandle Scheduler::start(SlotHandle owner, Routine routine) {
 }
 
 void Scheduler::resume(SlotHandle h) {
-    Entry* e = entry(h);
-    if (!e || e->stopped) return;
-    e->waiting = false;
-    Routine::Handle frame = e->frame;  // entries_ may grow while it runs: keep no pointer
+    if (Entry* e = entry(h)) resume(*e);
+}
+
+void Scheduler::resume(Entry& e) {
+    if (e.stopped) return;
+    e.waiting = false;
+    Routine::Handle frame = e.frame;  // the entry may be released while it runs
     ++depth_;
     frame.resume();
     --depth_;
@@ -147,27 +116,31 @@ void Scheduler::suspendOn(SlotHandle id, const WaitSpec& spec) {
     Entry* e = entry(id);
     if (!e) return;
     const TimeState& t = engine_.time();
-    e->kind = static_cast<std::uint8_t>(spec.kind);
     e->suspendFrame = t.frameCount;
     e->waiting = true;
     switch (spec.kind) {
         case wait::Kind::Seconds:
+            e->kind = Wait::Seconds;
             e->wakeAt = t.time + spec.amount;
             break;
         case wait::Kind::RealSeconds:
+            e->kind = Wait::RealSeconds;
             e->wakeAt = t.realtime + spec.amount;
             break;
         case wait::Kind::Until:
+            e->kind = Wait::Until;
             e->condition = std::move(*spec.condition);
             break;
         case wait::Kind::NextFrame:
+            e->kind = Wait::NextFrame;
             break;
         case wait::Kind::Routine:
             if (Entry* target = entry(spec.target.slot); target && !target->stopped) {
+                e->kind = Wait::Routine;
                 target->waiters.push_back(id);
                 return;  // woken by the target's end, not by the frame pass
             }
-            e->kind = kWaitReady;
+            e->kind = Wait::Ready;
             ready_.push_back(id);
             return;
     }
@@ -179,10 +152,10 @@ SlotHandle Scheduler::adoptChild(SlotHandle parent, Routine::Handle child) {
     const SlotHandle owner = p ? p->owner : SlotHandle{};
     SlotHandle c = newEntry(owner, child);
     child.promise().entry = c;
-    entries_[c.index].parent = parent;
+    entry(c)->parent = parent;
     if (Entry* pp = entry(parent)) {
         pp->child = c;
-        pp->kind = kWaitChild;
+        pp->kind = Wait::Child;
         pp->waiting = true;
     }
     return c;
@@ -191,7 +164,7 @@ SlotHandle Scheduler::adoptChild(SlotHandle parent, Routine::Handle child) {
 void Scheduler::wakeWaiters(Entry& e) {
     for (SlotHandle w : e.waiters)
         if (Entry* we = entry(w); we && !we->stopped) {
-            we->kind = kWaitReady;
+            we->kind = Wait::Ready;
             ready_.push_back(w);
         }
     e.waiters.clear();
@@ -227,7 +200,7 @@ void Scheduler::stop(RoutineHandle h) {
     if (Entry* p = entry(parent); p && !p->stopped) {
         // A parent whose child was stopped alone carries on.
         p->child = {};
-        p->kind = kWaitReady;
+        p->kind = Wait::Ready;
         ready_.push_back(parent);
     }
     if (depth_ == 0) {
@@ -257,26 +230,28 @@ void Scheduler::flushDeferred() {
 
 void Scheduler::stopAll(SlotHandle owner) {
     if (routineCounts_.find(owner) == routineCounts_.end()) return;
-    for (std::uint32_t i = 0; i < entries_.size(); ++i) {
-        const Entry& e = entries_[i];
-        if (e.live && !e.stopped && e.owner == owner) stop({{i, e.generation}});
-    }
+    entries_.forEach([&](SlotHandle h, const Entry& e) {
+        if (!e.stopped && e.owner == owner) stop({h});
+    });
 }
 
 bool Scheduler::due(const Entry& e) const {
     const TimeState& t = engine_.time();
-    if (e.kind == kWaitReady) return true;
+    if (e.kind == Wait::Ready) return true;
     if (t.frameCount <= e.suspendFrame) return false;
-    switch (static_cast<wait::Kind>(e.kind)) {
-        case wait::Kind::Seconds:
+    switch (e.kind) {
+        case Wait::Seconds:
             return t.time + kTimeSlack >= e.wakeAt;
-        case wait::Kind::RealSeconds:
+        case Wait::RealSeconds:
             return t.realtime + kTimeSlack >= e.wakeAt;
-        case wait::Kind::NextFrame:
+        case Wait::NextFrame:
             return true;
-        case wait::Kind::Until:
+        case Wait::Until:
             return !e.condition || e.condition();
-        case wait::Kind::Routine:
+        case Wait::None:
+        case Wait::Routine:
+        case Wait::Child:
+        case Wait::Ready:
             return false;
     }
     return false;
@@ -285,7 +260,7 @@ bool Scheduler::due(const Entry& e) const {
 void Scheduler::drainReady() {
     for (std::size_t i = 0; i < ready_.size(); ++i) {
         const SlotHandle h = ready_[i];
-        if (Entry* e = entry(h); e && !e->stopped && e->kind == kWaitReady) resume(h);
+        if (Entry* e = entry(h); e && !e->stopped && e->kind == Wait::Ready) resume(*e);
     }
     ready_.clear();
 }
@@ -298,7 +273,7 @@ void Scheduler::resumeDue() {
         Entry* e = entry(h);
         if (!e || e->stopped || !e->waiting) continue;
         if (due(*e))
-            resume(h);
+            resume(*e);
         else
             waiting_.push_back(h);
         if (!ready_.empty()) drainReady();
@@ -392,13 +367,10 @@ void Scheduler::destroyLater(SlotHandle object, double delay) {
 
 void Scheduler::clear() {
     ++depth_;  // frames destroyed here may stop others: defer those
-    for (std::uint32_t i = 0; i < entries_.size(); ++i) {
-        Entry& e = entries_[i];
-        if (e.live) {
-            e.stopped = true;
-            deferredRelease_.push_back({i, e.generation});
-        }
-    }
+    entries_.forEach([&](SlotHandle h, Entry& e) {
+        e.stopped = true;
+        deferredRelease_.push_back(h);
+    });
     --depth_;
     flushDeferred();
     waiting_.clear();

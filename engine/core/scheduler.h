@@ -9,6 +9,7 @@
 
 #include "engine/core/handle.h"
 #include "engine/core/routine.h"
+#include "engine/core/slot_pool.h"
 
 namespace engine {
 
@@ -23,7 +24,7 @@ public:
     void stop(RoutineHandle h);
     void stopAll(SlotHandle owner);
     bool running(RoutineHandle h) const;
-    std::size_t liveRoutines() const { return live_; }
+    std::size_t liveRoutines() const { return entries_.size(); }
 
     void invoke(SlotHandle owner, std::string_view name, double delay, double period,
                 std::function<void()> call);
@@ -46,20 +47,36 @@ public:
     void fail(SlotHandle entry);
 
 private:
+    // What a suspended routine waits for: one of the waits it can await, or a state of its own.
+    enum class Wait : std::uint8_t {
+        None,
+        Seconds,
+        RealSeconds,
+        NextFrame,
+        Until,
+        Routine,
+        Child,  // a routine it awaits by value, run as its child
+        Ready,  // due at the next pass, whatever the frame
+    };
     struct Entry {
         Routine::Handle frame;
         SlotHandle owner;
         SlotHandle parent;  // routine that awaits this one as its child
         SlotHandle child;   // child this one awaits
-        std::uint32_t generation = 0;
-        std::uint8_t kind = 0;
-        bool live = false;
+        Wait kind = Wait::None;
         bool waiting = false;
         bool stopped = false;
         double wakeAt = 0;
         std::int64_t suspendFrame = 0;
         std::function<bool()> condition;
         std::vector<SlotHandle> waiters;  // routines awaiting this one by handle
+
+        void recycle() {
+            std::vector<SlotHandle> keep = std::move(waiters);
+            keep.clear();
+            *this = Entry{};
+            waiters = std::move(keep);
+        }
     };
     struct Timed {
         SlotHandle owner;
@@ -80,6 +97,7 @@ private:
     const Entry* entry(SlotHandle h) const;
     SlotHandle newEntry(SlotHandle owner, Routine::Handle frame);
     void resume(SlotHandle h);
+    void resume(Entry& e);
     void release(SlotHandle h);
     void wakeWaiters(Entry& e);
     void drainReady();
@@ -88,14 +106,12 @@ private:
     void countOwner(SlotHandle owner, int delta, bool timed);
 
     Engine& engine_;
-    std::vector<Entry> entries_;
-    std::vector<std::uint32_t> free_;
+    SlotPool<Entry> entries_;
     std::vector<SlotHandle> waiting_, processing_, ready_;
     std::vector<SlotHandle> deferredRelease_;
     std::vector<Timed> timed_;
     std::vector<DelayedDestroy> delayedDestroys_;
     std::unordered_map<SlotHandle, int> routineCounts_, timedCounts_;
-    std::size_t live_ = 0;
     int depth_ = 0;
 };
 

@@ -148,7 +148,7 @@ void Tween::play() {
 void Tween::complete() { kill(true); }
 
 void Tween::kill(bool complete) {
-    if (findUnnested(*this, "kill")) existingManager()->kill(index_, complete);
+    if (TweenRecord* r = findUnnested(*this, "kill")) existingManager()->kill(*r, complete);
 }
 
 wait::Awaiter Tween::waitForCompletion() const {
@@ -158,8 +158,8 @@ wait::Awaiter Tween::waitForCompletion() const {
 // ---- sequence ------------------------------------------------------------------------------------
 
 Sequence& Sequence::place(float atTime, Tween tween, bool fromEnd, bool fromLast) {
-    if (TweenManager* m = existingManager(); m && m->find(*this))
-        m->nest(index_, tween, atTime, fromEnd, fromLast);
+    if (TweenManager* m = existingManager())
+        if (TweenRecord* r = m->find(*this)) m->nest(*r, tween, atTime, fromEnd, fromLast);
     return *this;
 }
 
@@ -215,26 +215,24 @@ TweenManager& manager() { return Engine::get().service<TweenManager>(); }
 Tween makeCustom(std::function<glm::vec4()> getter, std::function<void(const glm::vec4&)> setter,
                  const glm::vec4& to, float duration, TweenValueKind kind) {
     TweenManager& m = manager();
-    std::uint32_t index;
-    TweenRecord& r = m.create(false, index);
+    TweenRecord& r = m.create(false);
     r.property = TweenProperty::Custom;
     r.kind = kind;
     r.to = to;
     r.duration = std::max(0.0f, duration);
     r.getter = std::move(getter);
     r.setter = std::move(setter);
-    return m.handleOf(index);
+    return m.handleOf(r);
 }
 
 Tween makeTransform(Transform& t, TweenProperty property, const glm::vec4& to, float duration) {
     TweenManager& m = manager();
-    std::uint32_t index;
-    TweenRecord& r = m.create(false, index);
+    TweenRecord& r = m.create(false);
     r.property = property;
     r.target = t.gameObject().handle();
     r.to = to;
     r.duration = std::max(0.0f, duration);
-    return m.handleOf(index);
+    return m.handleOf(r);
 }
 
 glm::vec4 v4(const glm::quat& q) { return glm::vec4(q.x, q.y, q.z, q.w); }
@@ -339,19 +337,16 @@ Tween shakePosition(Transform& t, float duration, float strength, int vibrato, f
 
 Sequence sequence() {
     TweenManager& m = manager();
-    std::uint32_t index;
-    m.create(true, index);
-    return m.sequenceHandleOf(index);
+    return m.sequenceHandleOf(m.create(true));
 }
 
 Tween delayedCall(float delay, std::function<void()> callback) {
     TweenManager& m = manager();
-    std::uint32_t index;
-    TweenRecord& r = m.create(false, index);
+    TweenRecord& r = m.create(false);
     r.property = TweenProperty::None;
     r.duration = std::max(0.0f, delay);
     r.onComplete = std::move(callback);
-    return m.handleOf(index);
+    return m.handleOf(r);
 }
 
 int kill(const GameObject& target, bool complete) {

@@ -86,10 +86,9 @@ public:
 
 protected:
     friend class TweenManager;
-    Tween(std::uint32_t index, std::uint32_t generation) : index_(index), generation_(generation) {}
+    explicit Tween(SlotHandle slot) : slot_(slot) {}
 
-    std::uint32_t index_ = 0;
-    std::uint32_t generation_ = 0;  // 0 names no tween
+    SlotHandle slot_;
 };
 
 // A timeline of tweens, intervals and callbacks. Build it before it first updates (in the frame it is
@@ -125,7 +124,7 @@ public:
 
 private:
     friend class TweenManager;
-    Sequence(std::uint32_t index, std::uint32_t generation) : Tween(index, generation) {}
+    explicit Sequence(SlotHandle slot) : Tween(slot) {}
     Sequence& again(Tween&) { return *this; }
     Sequence& place(float atTime, Tween tween, bool fromEnd, bool fromLast);
 };

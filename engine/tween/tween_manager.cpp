@@ -12,7 +12,6 @@
 
 namespace engine {
 
-using detail::kNoTween;
 using detail::SequenceItem;
 using detail::TweenProperty;
 using detail::TweenRecord;
@@ -33,41 +32,23 @@ TweenManager::~TweenManager() = default;
 
 int TweenManager::activeCount() const {
     int n = 0;
-    for (std::uint32_t i : active_)
-        if (pool_[i]->live && !pool_[i]->nested) ++n;
+    for (SlotHandle h : active_)
+        if (const TweenRecord* r = pool_.get(h); r && !r->nested) ++n;
     return n;
 }
 
-TweenRecord* TweenManager::find(const Tween& h) {
-    if (h.generation_ == 0 || h.index_ >= pool_.size()) return nullptr;
-    TweenRecord& r = *pool_[h.index_];
-    return r.live && r.generation == h.generation_ ? &r : nullptr;
-}
+TweenRecord* TweenManager::find(const Tween& h) { return pool_.get(h.slot_); }
 
-const TweenRecord* TweenManager::find(const Tween& h) const {
-    return const_cast<TweenManager*>(this)->find(h);
-}
+const TweenRecord* TweenManager::find(const Tween& h) const { return pool_.get(h.slot_); }
 
-TweenRecord& TweenManager::create(bool sequence, std::uint32_t& index) {
-    if (free_.empty()) {
-        index = static_cast<std::uint32_t>(pool_.size());
-        pool_.push_back(std::make_unique<TweenRecord>());
-    } else {
-        index = free_.back();
-        free_.pop_back();
-    }
-    TweenRecord& r = *pool_[index];
-    r.generation = r.generation + 1 == 0 ? 1 : r.generation + 1;
-    r.live = true;
+TweenRecord& TweenManager::create(bool sequence) {
+    const SlotHandle h = pool_.insert();
+    TweenRecord& r = *pool_.get(h);
+    r.self = h;
     r.isSequence = sequence;
     r.ease = sequence ? Ease::Linear : Ease::OutQuad;
-    active_.push_back(index);
+    active_.push_back(h);
     return r;
-}
-
-Tween TweenManager::handleOf(std::uint32_t index) const { return Tween(index, pool_[index]->generation); }
-Sequence TweenManager::sequenceHandleOf(std::uint32_t index) const {
-    return Sequence(index, pool_[index]->generation);
 }
 
 // ---- frame ---------------------------------------------------------------------------------------
@@ -79,18 +60,16 @@ void TweenManager::afterLateUpdate() {
     // Tweens created by callbacks during this pass start next frame.
     const std::size_t n = active_.size();
     for (std::size_t i = 0; i < n; ++i) {
-        const std::uint32_t index = active_[i];
-        const TweenRecord& r = *pool_[index];
-        if (!r.live || r.nested || r.paused) continue;
-        advance(index, r.unscaled ? udt : dt);
+        TweenRecord* r = pool_.get(active_[i]);
+        if (!r || r->nested || r->paused) continue;
+        advance(*r, r->unscaled ? udt : dt);
     }
     collect();
 }
 
-void TweenManager::advance(std::uint32_t index, float dt) {
-    TweenRecord& r = *pool_[index];
+void TweenManager::advance(TweenRecord& r, float dt) {
     if (!targetAlive(r)) {
-        markDead(index);
+        markDead(r);
         return;
     }
     if (!(dt > 0)) return;
@@ -103,18 +82,17 @@ void TweenManager::advance(std::uint32_t index, float dt) {
     r.elapsed += dt;
     const double full = r.fullDuration();
     const bool done = r.elapsed >= full;
-    const std::uint32_t gen = r.generation;
     if (!render(r, done ? full : r.elapsed, true)) {
-        if (r.generation == gen) markDead(index);  // the target went while applying
+        markDead(r);  // the target went while applying (a no-op when a callback killed it)
         return;
     }
-    if (r.generation != gen) return;  // killed by one of its own callbacks
+    if (!alive(r)) return;  // killed by one of its own callbacks
     if (r.onUpdate) r.onUpdate();
-    if (r.generation != gen) return;
+    if (!alive(r)) return;
     if (done) {
         if (r.onComplete) r.onComplete();
-        if (r.generation != gen) return;
-        kill(index, false);
+        if (!alive(r)) return;
+        kill(r, false);
     }
 }
 
@@ -286,7 +264,6 @@ bool TweenManager::renderSequence(TweenRecord& r, double newPos, bool fire) {
     };
     // Within a yoyo's backward loop the local playhead runs the other way.
     auto localForward = [&](double loop) { return forward != (yoyo && std::fmod(loop, 2.0) == 1.0); };
-    const std::uint32_t gen = r.generation;
     double cur = old;
     int crossings = 0;
     for (;;) {
@@ -294,7 +271,7 @@ bool TweenManager::renderSequence(TweenRecord& r, double newPos, bool fire) {
         const double loopEnd = (k + 1) * L;
         const double segEnd = forward ? std::min(newPos, loopEnd) : std::max(newPos, loopStart);
         if (!renderLocal(r, localAt(cur, k), localAt(segEnd, k), localForward(k), fire)) return false;
-        if (r.generation != gen) return true;
+        if (!alive(r)) return true;
         cur = segEnd;
         if (forward ? segEnd >= newPos : segEnd <= newPos) break;
         // Into the next loop. A restart jumps the children back without callbacks; a yoyo just turns.
@@ -316,18 +293,17 @@ bool TweenManager::renderSequence(TweenRecord& r, double newPos, bool fire) {
 }
 
 bool TweenManager::renderLocal(TweenRecord& r, double a, double b, bool forward, bool fire) {
-    const std::uint32_t gen = r.generation;
     const std::size_t n = r.items.size();
     for (std::size_t step = 0; step < n; ++step) {
         SequenceItem& item = r.items[forward ? step : n - 1 - step];
-        if (item.child == kNoTween) {
+        if (item.child.isNull()) {
             if (!fire || !item.callback) continue;
             const double t = item.start;
             const bool crossed = forward ? (t <= b && (t > a || (r.freshStart && t >= a)))
                                          : (t >= b && (t < a || (r.freshEnd && t <= a)));
             if (!crossed) continue;
             item.callback();
-            if (r.generation != gen) return true;
+            if (!alive(r)) return true;
             continue;
         }
         const double p = b - item.start - item.childDelay;
@@ -336,8 +312,9 @@ bool TweenManager::renderLocal(TweenRecord& r, double a, double b, bool forward,
         if (item.last < 0 && p < 0) continue;  // not reached yet
         const double childFull = static_cast<double>(item.length) - item.childDelay;
         const double cp = std::clamp(p, 0.0, childFull);
-        TweenRecord& c = *pool_[item.child];
-        if (!c.live || c.generation != item.childGeneration || !targetAlive(c)) continue;  // stops quietly
+        TweenRecord* child = pool_.get(item.child);
+        if (!child || !targetAlive(*child)) continue;  // stops quietly
+        TweenRecord& c = *child;
         // The playhead entering a nested sequence from outside makes the callbacks at that end due.
         bool entering = false;
         if (fire && c.isSequence) {
@@ -348,11 +325,11 @@ bool TweenManager::renderLocal(TweenRecord& r, double a, double b, bool forward,
         const bool wasBefore = item.last < childFull;
         item.last = cp;
         if (!render(c, cp, fire)) continue;
-        if (r.generation != gen) return true;
+        if (!alive(r)) return true;
         if (fire && c.onUpdate) c.onUpdate();
-        if (r.generation != gen) return true;
+        if (!alive(r)) return true;
         if (fire && forward && wasBefore && cp >= childFull && c.onComplete) c.onComplete();
-        if (r.generation != gen) return true;
+        if (!alive(r)) return true;
     }
     if (fire) r.freshStart = r.freshEnd = false;
     return true;
@@ -378,51 +355,43 @@ void TweenManager::completeNow(TweenRecord& r) {
     render(r, (k + 1) * r.duration, false);
 }
 
-void TweenManager::kill(std::uint32_t index, bool complete) {
-    TweenRecord& r = *pool_[index];
-    if (!r.live) return;
-    const std::uint32_t gen = r.generation;
+void TweenManager::kill(TweenRecord& r, bool complete) {
+    if (!alive(r)) return;
     if (complete) {
         if (targetAlive(r)) completeNow(r);
-        if (r.generation != gen) return;
+        if (!alive(r)) return;
         if (r.onComplete) r.onComplete();
-        if (r.generation != gen) return;
+        if (!alive(r)) return;
     }
-    markDead(index);
+    markDead(r);
     // The record stays intact until collect(), so the callback may run from it.
     if (r.onKill) r.onKill();
 }
 
-void TweenManager::markDead(std::uint32_t index) {
-    TweenRecord& r = *pool_[index];
-    if (!r.live) return;
-    r.live = false;
-    r.generation = r.generation + 1 == 0 ? 1 : r.generation + 1;
-    pendingFree_.push_back(index);
+void TweenManager::markDead(TweenRecord& r) {
+    if (!alive(r)) return;
+    pool_.retire(r.self);
     for (const SequenceItem& item : r.items)
-        if (item.child != kNoTween && pool_[item.child]->generation == item.childGeneration)
-            markDead(item.child);
+        if (TweenRecord* child = pool_.get(item.child)) markDead(*child);
 }
 
 void TweenManager::collect() {
     active_.erase(std::remove_if(active_.begin(), active_.end(),
-                                 [&](std::uint32_t i) { return !pool_[i]->live || pool_[i]->nested; }),
+                                 [&](SlotHandle h) {
+                                     const TweenRecord* r = pool_.get(h);
+                                     return !r || r->nested;
+                                 }),
                   active_.end());
-    for (std::uint32_t i : pendingFree_) {
-        pool_[i]->reset();
-        free_.push_back(i);
-    }
-    pendingFree_.clear();
+    pool_.reclaim();
 }
 
 int TweenManager::killTarget(SlotHandle target, bool isComponent, bool complete) {
     int killed = 0;
     const std::size_t n = active_.size();
     for (std::size_t i = 0; i < n; ++i) {
-        const std::uint32_t index = active_[i];
-        const TweenRecord& r = *pool_[index];
-        if (!r.live || r.nested || r.target != target || r.targetIsComponent != isComponent) continue;
-        kill(index, complete);
+        TweenRecord* r = pool_.get(active_[i]);
+        if (!r || r->nested || r->target != target || r->targetIsComponent != isComponent) continue;
+        kill(*r, complete);
         ++killed;
     }
     return killed;
@@ -432,25 +401,23 @@ int TweenManager::killAll(bool complete) {
     int killed = 0;
     const std::size_t n = active_.size();
     for (std::size_t i = 0; i < n; ++i) {
-        const std::uint32_t index = active_[i];
-        if (!pool_[index]->live || pool_[index]->nested) continue;
-        kill(index, complete);
+        TweenRecord* r = pool_.get(active_[i]);
+        if (!r || r->nested) continue;
+        kill(*r, complete);
         ++killed;
     }
     return killed;
 }
 
 bool TweenManager::hasTarget(SlotHandle target, bool isComponent) const {
-    for (std::uint32_t i : active_) {
-        const TweenRecord& r = *pool_[i];
-        if (r.live && !r.nested && r.target == target && r.targetIsComponent == isComponent) return true;
+    for (SlotHandle h : active_) {
+        const TweenRecord* r = pool_.get(h);
+        if (r && !r->nested && r->target == target && r->targetIsComponent == isComponent) return true;
     }
     return false;
 }
 
-bool TweenManager::nest(std::uint32_t seqIndex, const Tween& childHandle, float atTime, bool fromEnd,
-                        bool fromLast) {
-    TweenRecord& s = *pool_[seqIndex];
+bool TweenManager::nest(TweenRecord& s, const Tween& childHandle, float atTime, bool fromEnd, bool fromLast) {
     if (s.started) {
         Log::warning("Tween: a sequence cannot change once it has started");
         return false;
@@ -475,8 +442,7 @@ bool TweenManager::nest(std::uint32_t seqIndex, const Tween& childHandle, float 
     item.start = start;
     item.childDelay = c->delay;
     item.length = c->delay + full;
-    item.child = childHandle.index_;
-    item.childGeneration = c->generation;
+    item.child = c->self;
     s.items.push_back(std::move(item));
     s.lastPlaced = start;
     s.duration = std::max(s.duration, start + c->delay + full);

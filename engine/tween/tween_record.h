@@ -28,22 +28,18 @@ enum class TweenProperty : std::uint8_t {
 // How a custom tween interpolates its vec4 value; Alpha moves only .w, its other channels read at start.
 enum class TweenValueKind : std::uint8_t { Linear, Alpha, Rotation };
 
-inline constexpr std::uint32_t kNoTween = std::numeric_limits<std::uint32_t>::max();
-
 struct SequenceItem {
     float start = 0;
     float length = 0;      // a child's delay plus all its loops; 0 for callbacks and intervals
     float childDelay = 0;  // leading part of length during which the child has not started
-    std::uint32_t child = kNoTween;
-    std::uint32_t childGeneration = 0;
+    SlotHandle child;      // null for callbacks and intervals
     std::function<void()> callback;
     double last = -1;  // child position last rendered; negative until the playhead first reached it
     double lastRaw = -std::numeric_limits<double>::infinity();  // the same before clamping to the child
 };
 
 struct TweenRecord {
-    std::uint32_t generation = 0;
-    bool live = false;
+    SlotHandle self;  // reads as dead once the tween is killed, while callbacks may still run on it
     bool isSequence = false;
     bool nested = false;
     bool started = false;
@@ -83,14 +79,12 @@ struct TweenRecord {
         return static_cast<double>(duration) * loops;
     }
     // Keeps vector capacity so a reused record allocates nothing for the usual tweens.
-    void reset() {
-        const std::uint32_t g = generation;
+    void recycle() {
         std::vector<glm::vec3> points = std::move(shakePoints);
         std::vector<SequenceItem> its = std::move(items);
         points.clear();
         its.clear();
         *this = TweenRecord{};
-        generation = g;
         shakePoints = std::move(points);
         items = std::move(its);
     }

@@ -12,6 +12,7 @@
 #include "ai/Scr_Plant.h"
 #include "combat/Scr_BombaDeFrijol.h"
 #include "combat/Scr_PlayerStats.h"
+#include "data/EventosDeCombate.h"
 #include "data/Scrb_PlayerStats.h"
 #include "engine/anim/animator.h"
 #include "engine/core/engine.h"
@@ -33,7 +34,7 @@ protected:
         engine::StaticGeometry suelo;
         engine::appendBox(suelo, {0, -0.5f, 0}, {60, 0.5f, 60});
         eng().service<engine::NavSystem>().build(suelo);
-        killSub_ = Scr_BasicNPC::OnNpcKill.add([this] { ++kills; });
+        killSub_ = EventosDeCombate::OnNpcMuerto.add([this] { ++kills; });
     }
 
     static std::shared_ptr<Scrb_NpcStats> definicion(NPC_Weapon arma = NPC_Weapon::melee, int salud = 100,

@@ -92,7 +92,7 @@ protected:
         b.velocidadRebote = 40;
         b.vfxRebote = rebote_;
         b.esBalaCempasuchil = true;
-        b.armaOrigen = arma_;
+        arma_->InstalarReporteDeImpacto(b, 0);
         return b;
     }
 

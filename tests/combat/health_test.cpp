@@ -119,6 +119,14 @@ TEST_F(HealthTest, NonFiniteAmountsAreIgnored) {
     EXPECT_TRUE(ref);
 }
 
+TEST_F(HealthTest, AMaximumOfZeroReadsAsNoHealth) {
+    Health& h = actor(Health::EntityType::IA, 0);
+    h.currentHealth = 40;  // set by hand: the maximum alone would leave nothing to damage
+    h.TakeDamage(10);
+    ASSERT_EQ(fractions.size(), 1u);
+    EXPECT_EQ(fractions[0], 0.0f);
+}
+
 TEST_F(HealthTest, PlayerHudShowsTheFactionsSprites) {
     auto planta = engine::UiAssets::addSprite("hud_planta", 64, 64);
     auto zombie = engine::UiAssets::addSprite("hud_zombie", 64, 64);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <glm/geometric.hpp>
 #include <vector>
 
@@ -183,6 +184,25 @@ TEST_F(InputTest, MoveStickFollowsItsFinger) {
     EXPECT_EQ(GameInput::MoveInput(), glm::vec2(0.0f));
     EXPECT_EQ(h.controls->moveTouchId, -1);
     EXPECT_EQ(h.moveKnob->anchoredPosition(), glm::vec2(0.0f));
+}
+
+TEST_F(InputTest, AStickWithNoTravelReadsFullyPushedAndNeverNaN) {
+    for (float radio : {0.0f, -20.0f, std::nanf("")}) {
+        SCOPED_TRACE(radio);
+        TouchHud h = hud();
+        h.controls->moveJoystickRadius = radio;
+        touchDevice().touchBegin(1, kMoveStick);
+        stepFrames(1);
+        EXPECT_EQ(GameInput::MoveInput(), glm::vec2(0.0f));  // no drag yet
+        touchDevice().touchMove(1, kMoveStick + glm::vec2(30, -40));
+        stepFrames(1);
+        EXPECT_NEAR(GameInput::MoveInput().x, 0.6f, 1e-6f);
+        EXPECT_NEAR(GameInput::MoveInput().y, -0.8f, 1e-6f);
+        EXPECT_EQ(h.moveKnob->anchoredPosition(), glm::vec2(0.0f));
+        touchDevice().touchEnd(1);
+        engine::destroy(*h.canvas);
+        stepFrames(1);
+    }
 }
 
 TEST_F(InputTest, FingerThatSlidesIntoTheStickIsIgnored) {

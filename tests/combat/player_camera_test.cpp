@@ -205,6 +205,13 @@ TEST_F(CameraTest, RecoilClimbsToItsCeilingAndRecovers) {
     EXPECT_LT(cam().forward().y, 0.0f);
 }
 
+TEST_F(CameraTest, ANegativeRecoilCeilingAllowsNoRecoil) {
+    Player p = spawn();
+    p.camera->recoilPitchMax = -5;
+    p.camera->TriggerRecoil(6);
+    EXPECT_FLOAT_EQ(p.camera->recoilPitchObjetivo, 0.0f);
+}
+
 TEST_F(CameraTest, HitJoltsDoNotAddUp) {
     Player p = spawn();
     for (int i = 0; i < 6; ++i) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cmath>
 #include <vector>
 
 #include "combat/GameInput.h"
@@ -274,6 +275,81 @@ TEST_F(StatsTest, SlowFreezeAndTheirRules) {
     p.stats->Ralentizar(3, 1);
     stepFrames(1);
     EXPECT_FLOAT_EQ(p.movement->speed, 0.0f);
+}
+
+TEST_F(StatsTest, ASlowOfNoFiniteFactorIsRefused) {
+    Player p = spawn();
+    for (float factor : {std::nanf(""), INFINITY, -INFINITY}) {
+        p.stats->Ralentizar(factor, 5);
+        stepFrames(1);
+        EXPECT_FLOAT_EQ(p.stats->slowMultiplier, 1.0f);
+        EXPECT_FLOAT_EQ(p.movement->speed, 5.0f);
+    }
+}
+
+TEST_F(StatsTest, DeactivationEndsRunningEffectsAsIfTheyHadRunOut) {
+    Player p = spawn();
+    p.stats->Freeze(5);
+    p.stats->AplicarQuemadura(10, 1, 10);
+    ASSERT_TRUE(p.stats->isFrozen);
+    p.root->setActive(false);
+    EXPECT_FALSE(p.stats->isFrozen);
+    EXPECT_FALSE(p.animator->getBool("Frozen"));
+    p.root->setActive(true);
+    EXPECT_TRUE(p.movement->enabled());
+    stepSeconds(3);
+    EXPECT_EQ(p.stats->healthPlayer, 100);  // the burn is over too
+
+    p.stats->Ralentizar(0.5f, 5);
+    stepFrames(1);
+    ASSERT_FLOAT_EQ(p.movement->speed, 2.5f);
+    p.root->setActive(false);
+    p.root->setActive(true);
+    stepFrames(1);
+    EXPECT_FLOAT_EQ(p.stats->slowMultiplier, 1.0f);
+    EXPECT_FLOAT_EQ(p.movement->speed, 5.0f);
+
+    // A regeneration loop cut short takes its effect with it and starts again once back.
+    auto& vfx = engine::GameObject::create("Healing");
+    vfx.setActive(false);
+    p.stats->healingPropioVFX = &vfx;
+    p.stats->regenSounds = {engine::AudioClip::create("hum", 1.0f)};
+    p.stats->regenAudioSource = &source(p, "RegenA");
+    p.stats->regenAudioSourceB = &source(p, "RegenB");
+    p.stats->HealthPlayer(-80);
+    stepSeconds(8.05);
+    ASSERT_TRUE(vfx.activeSelf());
+    p.root->setActive(false);
+    EXPECT_FALSE(vfx.activeSelf());
+    EXPECT_FALSE(p.stats->isRegenPlaying);
+    p.root->setActive(true);
+    stepFrames(2);
+    EXPECT_TRUE(p.stats->isRegenPlaying);
+    EXPECT_TRUE(vfx.activeSelf());
+
+    // Down and frozen: the movement stays off until the revive.
+    p.stats->Freeze(5);
+    p.stats->HealthPlayer(-100);
+    p.root->setActive(false);
+    p.root->setActive(true);
+    EXPECT_FALSE(p.stats->isFrozen);
+    EXPECT_FALSE(p.movement->enabled());
+}
+
+TEST_F(StatsTest, ADownedPlayerDoesNotRegenerate) {
+    Player p = spawn();
+    p.stats->regenSounds = {engine::AudioClip::create("regen", 1.0f)};
+    p.stats->regenAudioSource = &source(p, "RegenA");
+    p.stats->regenAudioSourceB = &source(p, "RegenB");
+    p.stats->HealthPlayer(-100);
+    ASSERT_TRUE(p.stats->isDown());
+    stepSeconds(12);
+    EXPECT_EQ(p.stats->healthPlayer, 0);
+    EXPECT_EQ(hud.health->text, "0");
+    EXPECT_FALSE(p.stats->isRegenPlaying);
+    EXPECT_EQ(calls(engine::AudioCallKind::Play, "regen"), 0);
+    p.stats->Revivir();
+    EXPECT_EQ(p.stats->healthPlayer, 100);
 }
 
 TEST_F(StatsTest, BurnTicksAreFullDamageEvents) {

@@ -132,6 +132,41 @@ TEST_F(WeaponFireTest, TheReloadStartsInTheFrameTheMagazineEmpties) {
     EXPECT_EQ(w.currentMag(), 2);  // the held trigger fires again at once
 }
 
+TEST_F(WeaponFireTest, SwitchingTheWeaponOffCancelsItsReloadAndKeepsTheMagazine) {
+    for (bool porObjeto : {false, true}) {
+        SCOPED_TRACE(porObjeto ? "object deactivated" : "component disabled");
+        auto d = rifle();
+        d->magSize = 3;
+        d->reloadTime = 0.5f;
+        Scr_WeaponController& w = crearArma(d);
+        w.currentMag(1);
+        apretarTecla(engine::KeyCode::R);
+        stepFrames(2);
+        ASSERT_TRUE(w.isReloading());
+        auto apagar = [&](bool encendida) {
+            if (porObjeto)
+                w.gameObject().setActive(encendida);
+            else
+                w.setEnabled(encendida);
+        };
+        apagar(false);
+        EXPECT_FALSE(w.isReloading());
+        stepSeconds(1);
+        EXPECT_EQ(w.currentMag(), 1);
+        apagar(true);
+        EXPECT_FALSE(w.isReloading());
+        // Back on, it fires and reloads as ever.
+        GameInput::SetFireHeld(true);
+        EXPECT_EQ(nuevasBalas(1), 1);
+        GameInput::SetFireHeld(false);
+        EXPECT_TRUE(w.isReloading());
+        ASSERT_TRUE(stepUntil([&] { return !w.isReloading(); }));
+        EXPECT_EQ(w.currentMag(), 3);
+        engine::destroy(w.gameObject());
+        stepFrames(1);
+    }
+}
+
 TEST_F(WeaponFireTest, NoAutoReloadStaysEmpty) {
     auto d = rifle();
     d->magSize = 2;

@@ -189,6 +189,21 @@ TEST_F(DecorationsTest, SoundObjectPlaysWhereItBrokeAndLivesForTheClip) {
     }
 }
 
+TEST_F(DecorationsTest, AReversedPitchRangeIsPutInOrderWhenLoaded) {
+    auto& tpl = engine::GameObject::createTemplate("Maceta");
+    Scr_Decorations& autor = tpl.addComponent<Scr_Decorations>();
+    autor.pitchMinimo = 1.3f;
+    autor.pitchMaximo = 0.7f;
+    autor.sonidosDestruccion = {engine::AudioClip::create("crack", 1.0f)};
+    Scr_Decorations& d = *engine::instantiate(tpl).getComponent<Scr_Decorations>();
+    EXPECT_FLOAT_EQ(d.pitchMinimo, 0.7f);
+    EXPECT_FLOAT_EQ(d.pitchMaximo, 1.3f);
+    d.DestruirPorExplosion();
+    const float tono = sonidos().at(0)->pitch;
+    EXPECT_GE(tono, 0.7f);
+    EXPECT_LE(tono, 1.3f);
+}
+
 TEST_F(DecorationsTest, PitchIsPickedInItsRange) {
     for (int i = 0; i < 50; ++i) {
         Scr_Decorations& d = maceta();

@@ -49,6 +49,29 @@ public:
     std::vector<Ref<Recorder>> list;
 };
 
+// Narrows a typed reference to a plain one, and back, while it is copied.
+class Narrowing : public Component {
+public:
+    HUERTO_COMPONENT(Narrowing)
+    Narrowing() = default;
+    Narrowing(const Narrowing& other)
+        : Component(other),
+          typed(other.typed),
+          plain(other.typed),
+          castBack(refCast<Recorder>(other.plain)) {}
+    Ref<Recorder> typed;
+    Ref<Component> plain;
+    Ref<Recorder> castBack;
+};
+
+class Waiting : public Component {
+public:
+    HUERTO_COMPONENT(Waiting)
+    Routine forever() {
+        for (;;) co_await wait::nextFrame();
+    }
+};
+
 class LifecycleTest : public testing_support::EngineTest {
 protected:
     LifecycleTest() { gRecord = &record; }
@@ -224,6 +247,63 @@ TEST_F(LifecycleTest, InstantiateCopiesHierarchyAndRemapsInnerHandles) {
     GameObject& again = instantiate(copy);
     EXPECT_EQ(again.getComponent<Linker>()->inside.get(),
               again.transform().find("Child")->gameObject().getComponent<Recorder>());
+}
+
+TEST_F(LifecycleTest, InstantiateRemapsReferencesConvertedWhileCopying) {
+    GameObject& tpl = GameObject::createTemplate("Tpl");
+    GameObject& tplChild = GameObject::createTemplate("Child");
+    tplChild.transform().setParent(&tpl.transform());
+    auto& childRec = tplChild.addComponent<Recorder>();
+    auto& narrowing = tpl.addComponent<Narrowing>();
+    narrowing.typed = &childRec;
+    narrowing.plain = &childRec;
+
+    GameObject& copy = instantiate(tpl);
+    auto* copyRec = copy.transform().find("Child")->gameObject().getComponent<Recorder>();
+    auto* copyNarrowing = copy.getComponent<Narrowing>();
+    ASSERT_NE(copyRec, nullptr);
+    ASSERT_NE(copyNarrowing, nullptr);
+    EXPECT_EQ(copyNarrowing->typed.get(), copyRec);
+    EXPECT_EQ(copyNarrowing->plain.get(), copyRec) << "converted from Ref<Recorder>";
+    EXPECT_EQ(copyNarrowing->castBack.get(), copyRec) << "cast from Ref<Component>";
+}
+
+TEST(EngineHandleTest, HandlesKeptFromAnEarlierEngineReadNull) {
+    Ref<GameObject> object;
+    Ref<Transform> transform;
+    Ref<Waiting> component;
+    RoutineHandle routine;
+    {
+        Engine first;
+        GameObject& o = GameObject::create("First");
+        auto& w = o.addComponent<Waiting>();
+        object = &o;
+        transform = &o.transform();
+        component = &w;
+        routine = w.startRoutine(w.forever());
+        ASSERT_TRUE(object && transform && component && routine.running());
+    }
+    // The same calls in a fresh engine fill the same slots with the same generations.
+    Engine second;
+    GameObject& o = GameObject::create("Second");
+    auto& w = o.addComponent<Waiting>();
+    const RoutineHandle fresh = w.startRoutine(w.forever());
+    ASSERT_EQ(Ref<GameObject>(o).slot().index, object.slot().index);
+    ASSERT_EQ(Ref<GameObject>(o).slot().generation, object.slot().generation);
+    ASSERT_TRUE(fresh.running());
+    EXPECT_FALSE(object);
+    EXPECT_FALSE(transform);
+    EXPECT_FALSE(component);
+    EXPECT_FALSE(routine.running());
+}
+
+TEST_F(LifecycleTest, GameObjectOfAComponentOnNoObjectStopsWithAClearMessage) {
+#ifdef NDEBUG
+    GTEST_SKIP() << "asserts are compiled out";
+#endif
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    Recorder loose;
+    EXPECT_DEATH(loose.gameObject(), "not on a live object");
 }
 
 TEST_F(LifecycleTest, InstantiateUnderParentKeepsLocalPose) {

@@ -337,6 +337,22 @@ TEST_F(TweenTest, FinishedTweensReuseTheirRecords) {
     EXPECT_LE(eng().service<TweenManager>().poolSize(), 4u);
 }
 
+TEST(TweenHandleTest, ATweenKeptFromAnEarlierEngineReadsInactive) {
+    float a = 0, b = 0;
+    Tween kept;
+    {
+        Engine first;
+        kept = tween::floatTo([&] { return a; }, [&](float v) { a = v; }, 1, 10);
+        ASSERT_TRUE(kept.isActive());
+    }
+    Engine second;
+    const Tween fresh = tween::floatTo([&] { return b; }, [&](float v) { b = v; }, 1, 10);
+    ASSERT_TRUE(fresh.isActive()) << "in the slot the kept handle names";
+    EXPECT_FALSE(kept.isActive());
+    kept.kill();
+    EXPECT_TRUE(fresh.isActive());
+}
+
 TEST_F(TweenTest, CompleteOnInfiniteLoopEndsAtTheEndValue) {
     Tween t = floatTween(10, 1).setLoops(-1, LoopType::Yoyo);
     stepFrames(12);  // in a backward loop

@@ -1,4 +1,4 @@
-#include "frontend/Scr_GameDifficultyManager.h"
+#include "data/Scr_GameDifficultyManager.h"
 
 #include "engine/core/static_reset.h"
 #include "engine/io/preferences.h"

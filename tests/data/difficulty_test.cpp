@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/io/preferences.h"
-#include "frontend/Scr_GameDifficultyManager.h"
+#include "data/Scr_GameDifficultyManager.h"
 #include "support/engine_fixture.h"
 
 namespace {
