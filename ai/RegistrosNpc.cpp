@@ -17,6 +17,8 @@ const bool RegistrosNpc::resetRegistered_ = engine::StaticReset::add([] {
     ++versionNPCs_;
 });
 
+void RegistrosNpc::CambioEnNPCs() { ++versionNPCs_; }
+
 void RegistrosNpc::ReiniciarEstadoDePartida() {
     zonaAtraccion = nullptr;
     oleadaDefiendeBasesActiva = false;

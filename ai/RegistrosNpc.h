@@ -52,7 +52,8 @@ public:
 
     // Bumped on every change of AllNPCs, so the spatial grid knows when its indices are stale.
     static std::uint64_t VersionNPCs() { return versionNPCs_; }
-    static void CambioEnNPCs() { ++versionNPCs_; }
+    // Out of line on purpose: whoever lists NPCs links this file, and with it the reset of the registries.
+    static void CambioEnNPCs();
 
 private:
     template <class T>

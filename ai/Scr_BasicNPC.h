@@ -75,6 +75,8 @@ public:
     static void SetRoleRatios(float support, float flanker);
     static void AssignRolesToWave(const std::vector<Scr_BasicNPC*>& npcs);
     static void EvaluarIndicadoresGrupales();
+    // Class-wide indicator bookkeeping back to empty (a new run).
+    static void OlvidarIndicadores();
 
     // ---- identity and targeting ----
     NPC_Class npcClass = NPC_Class::Plant;
@@ -261,17 +263,24 @@ private:
     bool ocultoCache_ = false;
     // Marks of the group evaluation this NPC was last handled in, and the group it joined there.
     std::uint64_t manejadoEn_ = 0;
-    int grupoDe_ = -1;
+    std::uint64_t liderEn_ = 0;
     bool iniciado_ = false;
     std::vector<int> vecinos_;
 
     // The grid over AllNPCs, built at the first search of each frame and after the list changes: NPCs
     // move in the agents' step, after every scan and routine of the frame has run.
     static const RejillaNpc& Rejilla();
+    // Indices in AllNPCs of the NPCs hidden from their player, worked out once per frame.
+    static const std::vector<int>& Ocultos();
 
     static inline std::uint64_t evaluacion_ = 0;
     static inline RejillaNpc rejilla_;
     static inline std::vector<glm::vec3> posicionesRejilla_;
     static inline std::int64_t frameRejilla_ = -1;
     static inline std::uint64_t versionRejilla_ = ~std::uint64_t(0);
+    static inline std::vector<int> ocultos_;
+    static inline std::int64_t frameOcultos_ = -1;
+    static inline std::uint64_t versionOcultos_ = ~std::uint64_t(0);
+    // The NPCs whose group indicator shows.
+    static inline std::vector<engine::Ref<Scr_BasicNPC>> conIndicador_;
 };
