@@ -279,6 +279,8 @@ private:
     static inline std::int64_t frameRejilla_ = -1;
     static inline std::uint64_t versionRejilla_ = ~std::uint64_t(0);
     static inline std::vector<int> ocultos_;
+    static inline std::vector<glm::vec3> posicionesOcultos_;
+    static inline RejillaNpc rejillaOcultos_;
     static inline std::int64_t frameOcultos_ = -1;
     static inline std::uint64_t versionOcultos_ = ~std::uint64_t(0);
     // The NPCs whose group indicator shows.

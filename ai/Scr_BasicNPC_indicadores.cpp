@@ -45,10 +45,15 @@ const std::vector<int>& Scr_BasicNPC::Ocultos() {
     frameOcultos_ = frame;
     versionOcultos_ = RegistrosNpc::VersionNPCs();
     ocultos_.clear();
+    posicionesOcultos_.clear();
     const auto& lista = RegistrosNpc::AllNPCs;
     for (std::size_t i = 0; i < lista.size(); ++i)
-        if (Scr_BasicNPC* n = lista[i].get(); n && n->OcultoDelJugador())
+        if (Scr_BasicNPC* n = lista[i].get(); n && n->OcultoDelJugador()) {
             ocultos_.push_back(static_cast<int>(i));
+            posicionesOcultos_.push_back(n->transform().position());
+        }
+    // Groups are made of hidden NPCs only: a grid of their own keeps the searches short.
+    rejillaOcultos_.Reconstruir(posicionesOcultos_);
     return ocultos_;
 }
 
@@ -61,7 +66,8 @@ void Scr_BasicNPC::EvaluarIndicadoresGrupales() {
     const auto conIcono = [](const Scr_BasicNPC& n) {
         return n.npcStatsData && n.npcStatsData->indicatorIcon;
     };
-    for (int i : Ocultos()) {
+    const std::vector<int>& ocultos = Ocultos();
+    for (int i : ocultos) {
         Scr_BasicNPC* inicial = lista[static_cast<std::size_t>(i)].get();
         if (!inicial || inicial->manejadoEn_ == marca || inicial->isDead) continue;
         inicial->manejadoEn_ = marca;
@@ -71,10 +77,11 @@ void Scr_BasicNPC::EvaluarIndicadoresGrupales() {
         const glm::vec3 centro = inicial->transform().position();
         const float radio = inicial->indicatorGroupRadius;
         std::vector<int>& miembros = inicial->vecinos_;
-        Rejilla().Candidatos(centro, radio, miembros);
+        rejillaOcultos_.Candidatos(centro, radio, miembros);
         Scr_BasicNPC* lider = conIcono(*inicial) ? inicial : nullptr;
         int indiceLider = lider ? i : -1;
-        for (int j : miembros) {
+        for (int k : miembros) {
+            const int j = ocultos[static_cast<std::size_t>(k)];
             Scr_BasicNPC* n = lista[static_cast<std::size_t>(j)].get();
             if (!n || n->manejadoEn_ == marca || n->isDead || n->npcClass != inicial->npcClass) continue;
             if (glm::distance(centro, n->transform().position()) > radio || !n->OcultoDelJugador()) continue;
