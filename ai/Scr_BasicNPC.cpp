@@ -8,11 +8,13 @@
 #include "data/PagoDeMonedas.h"
 #include "engine/anim/animator.h"
 #include "engine/core/engine.h"
+#include "engine/core/static_reset.h"
 #include "engine/nav/nav_mesh_agent.h"
 #include "engine/physics/physics.h"
 
 namespace {
 constexpr float kRetiradaSinAnimacion = 2.0f;
+const bool zonaReset = engine::StaticReset::add([] { Scr_BasicNPC::ClearZonaAtraccion(); });
 
 }  // namespace
 

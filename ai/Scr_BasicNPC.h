@@ -52,6 +52,11 @@ public:
     // Raised once at death, then cleared.
     engine::Event<> OnDeath;
 
+    // The point every basic NPC is drawn to while the post-wave event runs; none otherwise.
+    static inline engine::Ref<engine::Transform> zonaAtraccion;
+    static void SetZonaAtraccion(engine::Transform* zona) { zonaAtraccion = zona; }
+    static void ClearZonaAtraccion() { zonaAtraccion = nullptr; }
+
     void start() override;
     void onCollisionEnter(const engine::Collision& collision) override;
     void onTriggerEnter(engine::Collider& other) override;
