@@ -17,7 +17,7 @@
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
 #include "match/BarraDeSalud.h"
-#include "match/Scr_WaveManager.h"
+#include "match/IFuenteDeOleadas.h"
 #include "match/SpawnComun.h"
 
 namespace {
@@ -62,17 +62,17 @@ void EstructuraSalud::start() {
         posicionReposoPrompt = c->transform().localPosition();
     if (engine::Image* img = imagenCargaCircular.get()) img->setFillAmount(0);
 
-    if (Scr_WaveManager* wm = Scr_WaveManager::Instance()) {
+    if (IFuenteDeOleadas* wm = IFuenteDeOleadas::Actual()) {
         subCompletadas_ =
-            wm->OnTodasLasOleadasCompletadas.add([this](int n) { ManejarPartidaCompletada(n); });
-        subTerminada_ = wm->OnOleadaTerminada.add([this] { ReproducirSoloRebote(); });
+            wm->EventoTodasLasOleadasCompletadas().add([this](int n) { ManejarPartidaCompletada(n); });
+        subTerminada_ = wm->EventoOleadaTerminada().add([this] { ReproducirSoloRebote(); });
     }
 }
 
 void EstructuraSalud::onDestroy() {
-    if (Scr_WaveManager* wm = Scr_WaveManager::Instance()) {
-        wm->OnTodasLasOleadasCompletadas.remove(subCompletadas_);
-        wm->OnOleadaTerminada.remove(subTerminada_);
+    if (IFuenteDeOleadas* wm = IFuenteDeOleadas::Actual()) {
+        wm->EventoTodasLasOleadasCompletadas().remove(subCompletadas_);
+        wm->EventoOleadaTerminada().remove(subTerminada_);
     }
     secuenciaFlash.kill();
     tweenEntradaUI.kill();

@@ -37,6 +37,7 @@ Scr_WaveManager* Scr_WaveManager::Instance() { return instance_.get(); }
 // The first manager of the scene wins; a later one removes its own object.
 void Scr_WaveManager::awake() {
     if (!engine::claimFirstInstance(instance_, *this, false)) return;
+    IFuenteDeOleadas::Registrar(*this);
     // The scene's manager hears every player's damage and hands it to the manager the player is wired
     // to, when it is (that one may never wake: an editor link off the scene), else keeps it.
     const engine::Ref<Scr_WaveManager> self(this);

@@ -10,6 +10,7 @@
 #include "engine/core/event.h"
 #include "engine/core/ref.h"
 #include "engine/core/routine.h"
+#include "match/IFuenteDeOleadas.h"
 
 namespace engine {
 class AudioSource;
@@ -20,7 +21,7 @@ class MiniBaseSalud;
 class Scr_EstructuraSpawner;
 class Scr_NPCSpawner;
 
-class Scr_WaveManager : public engine::Component {
+class Scr_WaveManager : public engine::Component, public IFuenteDeOleadas {
 public:
     HUERTO_COMPONENT(Scr_WaveManager)
 
@@ -115,6 +116,9 @@ public:
     std::vector<engine::Ref<Scr_EstructuraSpawner>> candidatosLapidaBuffer;
     std::vector<engine::Ref<Scr_EstructuraSpawner>> lapidasSorteadasEnOleada;
     std::vector<engine::Ref<Scr_EstructuraSpawner>> lapidasEscuchandoAviso;
+
+    engine::Event<int>& EventoTodasLasOleadasCompletadas() override { return OnTodasLasOleadasCompletadas; }
+    engine::Event<>& EventoOleadaTerminada() override { return OnOleadaTerminada; }
 
     void awake() override;
     void start() override;

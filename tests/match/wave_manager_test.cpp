@@ -7,12 +7,13 @@
 #include <vector>
 
 #include "ai/Scr_BasicNPC.h"
+#include "data/Scr_GameDifficultyManager.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/static_reset.h"
 #include "engine/core/time.h"
-#include "data/Scr_GameDifficultyManager.h"
+#include "engine/ui/canvas.h"
 #include "match/EstructuraSalud.h"
 #include "match/MiniBaseSalud.h"
 #include "match/Scr_EstructuraSpawner.h"
@@ -139,6 +140,40 @@ TEST_F(WaveManagerTest, NormalMatchOfFiveWavesEndsWithTheVictoryCoins) {
     e.push_back({"todas 5", 121});
     esperar(e);
     EXPECT_EQ(wm->waveCount, 5);
+}
+
+TEST_F(WaveManagerTest, ARestShorterThanTheWarningWarnsAtOnce) {
+    partida(LimiteOleadas::Cinco).eventosDisponibles.clear();
+    arrancar();
+    wm->intervaloMinimo = wm->intervaloMaximo = 3;
+    avanzarHasta(26);
+    esperar({{"descanso 20.0", 0},
+             {"aviso 5.0", 15},
+             {"iniciada 1 00", 20},
+             {"monedas 25", 22},
+             {"perfecta", 22},
+             {"descanso 3.0", 22},
+             {"aviso 3.0", 22},
+             {"iniciada 2 00", 25}});
+}
+
+TEST_F(WaveManagerTest, CompletingTheMatchClearsTheChosenInterfaceElements) {
+    partida(LimiteOleadas::Cinco).eventosDisponibles.clear();
+    engine::GameObject& a = engine::GameObject::create("Contador");
+    engine::GameObject& b = engine::GameObject::create("Banner");
+    a.transform().setLocalPosition({10, 20, 0});
+    wm->uiParaOcultarAlCompletar = {&a, nullptr, &b};
+    arrancar();
+    avanzarHasta(116 + 2.9 + 0.15 + 0.3);
+    ASSERT_TRUE(a.getComponent<engine::CanvasGroup>());
+    EXPECT_TRUE(a.activeSelf()) << "half way out";
+    EXPECT_GT(a.transform().localPosition().y, 20);
+    EXPECT_LT(a.getComponent<engine::CanvasGroup>()->alpha, 1);
+    avanzarHasta(116 + 2.9 + 0.08 + 0.15 + 0.6 + 0.1);
+    for (engine::GameObject* o : {&a, &b}) {
+        EXPECT_FALSE(o->activeSelf());
+        EXPECT_EQ(o->getComponent<engine::CanvasGroup>()->alpha, 0);
+    }
 }
 
 TEST_F(WaveManagerTest, ARushWaveFollowsTheEndWaitWithoutARest) {
