@@ -111,6 +111,14 @@ void Scr_WaveManager::LimpiarRutinasInterrumpidas() {
     QuitarAvisosLapidas();
     lapidasSorteadasEnOleada.clear();
     defiendeBasesEnCurso_ = false;
+    // An element caught half way out is taken away at once rather than left shrunk and faded on screen.
+    for (std::size_t i = 0; i < uiIniciados_ && i < uiParaOcultarAlCompletar.size(); ++i) {
+        engine::GameObject* o = uiParaOcultarAlCompletar[i].get();
+        if (!o || !o->activeSelf()) continue;
+        if (auto* g = o->getComponent<engine::CanvasGroup>()) g->alpha = 0;
+        o->setActive(false);
+    }
+    uiIniciados_ = 0;
 }
 
 void Scr_WaveManager::ResetearMetricas() {
@@ -222,6 +230,7 @@ engine::Routine Scr_WaveManager::RutinaOcultarUIsPartidaCompletada() {
     if (retrasoOcultarUI > 0) co_await engine::wait::seconds(retrasoOcultarUI);
     for (std::size_t i = 0; i < uiParaOcultarAlCompletar.size(); ++i) {
         if (!uiParaOcultarAlCompletar[i]) continue;
+        uiIniciados_ = i + 1;
         startRoutine(OcultarUIConTransicion(uiParaOcultarAlCompletar[i]));
         if (staggerOcultarUI > 0) co_await engine::wait::seconds(staggerOcultarUI);
     }
@@ -459,16 +468,20 @@ engine::Routine Scr_WaveManager::EjecutarTumbasWave() {
 }
 
 engine::Routine Scr_WaveManager::EjecutarGrupoLapidas(int indiceInicio, int tamaño) {
-    const auto grupo = [&](int j) {
-        return lapidasSorteadasEnOleada[static_cast<std::size_t>(indiceInicio + j)].get();
+    const auto grupo = [&](int j) -> Scr_EstructuraSpawner* {
+        const auto i = static_cast<std::size_t>(indiceInicio + j);
+        return i < lapidasSorteadasEnOleada.size() ? lapidasSorteadasEnOleada[i].get() : nullptr;
     };
+    // Every tombstone of the group is listened to before any starts: one without a warm-up begins spawning
+    // inside Iniciar, and the warning it raises must let go of the whole group at once.
     for (int j = 0; j < tamaño; ++j) {
         if (Scr_EstructuraSpawner* l = grupo(j)) {
             subsLapidas_.push_back(l->OnEmpiezaASpawnear.add([this] { AvisoUnicoLapidasAlzadas(); }));
             lapidasEscuchandoAviso.push_back(l);
-            l->Iniciar();
         }
     }
+    for (int j = 0; j < tamaño; ++j)
+        if (Scr_EstructuraSpawner* l = grupo(j)) l->Iniciar();
     while (true) {
         bool alguna = false;
         for (int j = 0; j < tamaño; ++j)

@@ -177,6 +177,8 @@ private:
     std::vector<engine::Subscription> subsLapidas_;
     void QuitarAvisosLapidas();
     bool defiendeBasesEnCurso_ = false;
+    // How many elements of uiParaOcultarAlCompletar the clearing has started to take away.
+    std::size_t uiIniciados_ = 0;
     engine::Subscription dañoDeJugador_;
     engine::Subscription muerteDeNpc_;
 

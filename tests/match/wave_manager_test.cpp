@@ -69,6 +69,23 @@ protected:
         sp->minPuntosActivos = sp->maxPuntosActivos = 1;
     }
 
+    // `n` tombstones that start only from the wave, all of them drawn for a tombstone wave.
+    std::vector<Scr_EstructuraSpawner*> sorteoDeLapidas(int n, float calentamiento, float vida) {
+        std::vector<Scr_EstructuraSpawner*> v;
+        for (int i = 0; i < n; ++i) {
+            engine::GameObject& o = engine::GameObject::create("Lapida" + std::to_string(i));
+            Scr_EstructuraSpawner& l = o.addComponent<Scr_EstructuraSpawner>();
+            l.activarAlIniciarEscena = false;
+            l.tiempoAntesDeSpawnear = calentamiento;
+            l.duracionVidaEstructura = vida;
+            l.tiempoTrasTriggerParaApagar = 0;
+            wm->lapidasDisponibles.push_back(&o);
+            v.push_back(&l);
+        }
+        wm->minLapidasSorteo = wm->maxLapidasSorteo = n;
+        return v;
+    }
+
     // Starts the scene, listens to everything the manager says and raises the first structure.
     void arrancar() {
         stepFrames(1);
@@ -176,6 +193,23 @@ TEST_F(WaveManagerTest, CompletingTheMatchClearsTheChosenInterfaceElements) {
     }
 }
 
+TEST_F(WaveManagerTest, ADefeatDuringTheHandOffTakesAwayWhatWasLeavingAndLeavesTheRest) {
+    partida(LimiteOleadas::Cinco).eventosDisponibles.clear();
+    engine::GameObject& a = engine::GameObject::create("Contador");
+    engine::GameObject& b = engine::GameObject::create("Banner");
+    wm->uiParaOcultarAlCompletar = {&a, &b};
+    wm->staggerOcultarUI = 1;
+    arrancar();
+    avanzarHasta(116 + 2.9 + 0.3);
+    estructuras[0]->RecibirDanio(5000);
+    EXPECT_FALSE(a.activeSelf());
+    EXPECT_EQ(a.getComponent<engine::CanvasGroup>()->alpha, 0);
+    EXPECT_TRUE(b.activeSelf()) << "not reached yet: left as it was";
+    EXPECT_FALSE(b.getComponent<engine::CanvasGroup>());
+    avanzarHasta(130);
+    EXPECT_EQ(eventos.back().nombre, "perdido");
+}
+
 TEST_F(WaveManagerTest, ARushWaveFollowsTheEndWaitWithoutARest) {
     partida(LimiteOleadas::Cinco).eventosDisponibles = {T::RushWave};
     arrancar();
@@ -249,18 +283,7 @@ TEST_F(WaveManagerTest, ATimeAttackWhoseNPCsAllDieEndsEarlyWithoutPenalty) {
 
 TEST_F(WaveManagerTest, ATombstoneWaveRunsItsGroupsOneAfterTheOther) {
     partida(LimiteOleadas::Cinco);
-    std::vector<Scr_EstructuraSpawner*> lapidas;
-    for (int i = 0; i < 3; ++i) {
-        engine::GameObject& o = engine::GameObject::create("Lapida" + std::to_string(i));
-        Scr_EstructuraSpawner& l = o.addComponent<Scr_EstructuraSpawner>();
-        l.activarAlIniciarEscena = false;
-        l.tiempoAntesDeSpawnear = 1;
-        l.duracionVidaEstructura = 2;
-        l.tiempoTrasTriggerParaApagar = 0;
-        wm->lapidasDisponibles.push_back(&o);
-        lapidas.push_back(&l);
-    }
-    wm->minLapidasSorteo = wm->maxLapidasSorteo = 3;
+    const std::vector<Scr_EstructuraSpawner*> lapidas = sorteoDeLapidas(3, 1, 2);
     arrancar();
     wm->tipoOleadaSiguiente = T::TumbasWave;
     avanzarHasta(30);
@@ -279,6 +302,17 @@ TEST_F(WaveManagerTest, ATombstoneWaveRunsItsGroupsOneAfterTheOther) {
     }
     avanzarHasta(32);
     esperar({});
+}
+
+TEST_F(WaveManagerTest, TombstonesWithoutAWarmUpStillWarnOncePerGroup) {
+    partida(LimiteOleadas::Cinco);
+    sorteoDeLapidas(2, 0, 1);
+    arrancar();
+    wm->tipoOleadaSiguiente = T::TumbasWave;
+    avanzarHasta(21);
+    int avisos = 0;
+    for (const Evento& e : eventos) avisos += e.nombre == "lapidas";
+    EXPECT_EQ(avisos, 1);
 }
 
 TEST_F(WaveManagerTest, ADefendTheBasesWaveActivatesBasesAndPutsThemAwayAtItsEnd) {
