@@ -239,7 +239,9 @@ TEST_F(EventoTest, TheZoneBorrowsAStructureIndicatorAndTheNPCsLeftAreRemovedAtTh
 }
 
 TEST_F(EventoTest, WithoutAZoneThereIsNoIndicatorNoAttractionAndTheTestFails) {
+    // Standing where the zone would be does not help.
     combat_test::Player p = jugadorCompleto({10, 0.5f, 10});
+    colocar(p, {10, 0.5f, 10});
     evento->zonaObjetivo = nullptr;
     completar();
     ASSERT_TRUE(stepUntil([&] { return !marcas.empty(); }, 1000));
