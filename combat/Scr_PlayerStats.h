@@ -118,9 +118,14 @@ public:
     bool EstaVivo() const override { return !isDown_; }
     bool RecibirAtaque(int daño, const FuenteDeDaño& fuente) override;
 
+    // Enabled players in scene order: the first of a side is the one a scene-wide search would find.
+    static const std::vector<engine::Ref<Scr_PlayerStats>>& Registrados() { return registrados_; }
+
+    void onEnable() override;
     void start() override;
     void update() override;
-    // Ends running freeze, slow, burn and regeneration loop as if they had run out.
+    // Ends running freeze, slow, burn and regeneration loop as if they had run out, and leaves the
+    // registry.
     void onDisable() override;
     void onCollisionEnter(const engine::Collision& collision) override;
     void onTriggerEnter(engine::Collider& other) override;
@@ -135,6 +140,11 @@ private:
     engine::Routine freezeRoutine(float duration);
     engine::Routine slowRoutine(float factor, float duracion);
     engine::Routine burnRoutine(int damage, float intervalo, float duracion);
+
+    void salirDelRegistro();
+
+    static std::vector<engine::Ref<Scr_PlayerStats>> registrados_;
+    static const bool resetRegistered_;
 
     bool isDown_ = false;
     engine::RoutineHandle regenRoutine_;

@@ -73,7 +73,7 @@ public:
     void onDestroy() override;
     void lateUpdate() override;
 
-    bool EstaActiva() const { return activa; }
+    bool EstaActiva() const override { return activa; }
     void Activar();
     void Desactivar();
     engine::Transform* ObtenerTransform() override;

@@ -84,7 +84,7 @@ public:
     void onDisable() override;
 
     int InvocadosActuales() const { return invocadosActuales; }
-    bool EstaActiva() const { return estructuraActiva; }
+    bool EstaActiva() const override { return estructuraActiva; }
     engine::GameObject& RaizVisual() const;
 
     // Restarts the tombstone from any state with full health; nothing while a restart runs.

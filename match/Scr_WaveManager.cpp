@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ai/RegistrosNpc.h"
 #include "combat/Scr_PlayerStats.h"
 #include "data/EventosDeCombate.h"
 #include "data/Scr_GameDifficultyManager.h"
@@ -53,7 +54,10 @@ void Scr_WaveManager::awake() {
     });
 }
 
+// What a lost match left class-wide (a defend-the-bases flag, the zone, lures and slots) must not reach
+// the next one: cleared when a manager starts and when the scene's manager goes.
 void Scr_WaveManager::start() {
+    RegistrosNpc::ReiniciarEstadoDePartida();
     audioSource = getComponent<engine::AudioSource>();
     spawner = getComponent<Scr_NPCSpawner>();
     engine::AudioSource& loop = gameObject().addComponent<engine::AudioSource>();
@@ -76,6 +80,8 @@ void Scr_WaveManager::start() {
 }
 
 void Scr_WaveManager::onDestroy() {
+    // Only the scene's own manager subscribed; a duplicate that removed itself leaves the match alone.
+    if (muerteDeNpc_) RegistrosNpc::ReiniciarEstadoDePartida();
     Scr_PlayerStats::OnAlgunJugadorDañado.remove(dañoDeJugador_);
     EventosDeCombate::OnNpcMuerto.remove(muerteDeNpc_);
     EstructuraSalud::OnEstructuraLevantada.remove(subLevantada_);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "ai/RegistrosNpc.h"
 #include "ai/Scr_BasicNPC.h"
 #include "combat/Scr_Abilities.h"
 #include "combat/Scr_SpawnIndicator.h"
@@ -118,7 +119,7 @@ TEST_F(EventoTest, TheCountdownStartsAfterTheDelayTicksThirtyOneTimesAndAVictory
     EXPECT_NEAR(ahora(), 5, 0.02);
     EXPECT_TRUE(evento->contenedorContador->activeSelf());
     EXPECT_EQ(evento->textoContador->text, "30");
-    EXPECT_EQ(Scr_BasicNPC::zonaAtraccion.get(), &zona->transform());
+    EXPECT_EQ(RegistrosNpc::zonaAtraccion.get(), &zona->transform());
     // The drip was started (with no spawn point here it has nothing to do) and is stopped at the end.
     EXPECT_FALSE(sp->corrutinaGoteo.isNull());
     stepSeconds(0.2);
@@ -136,7 +137,7 @@ TEST_F(EventoTest, TheCountdownStartsAfterTheDelayTicksThirtyOneTimesAndAVictory
     EXPECT_FALSE(p.root->getComponentInChildren<Scr_WeaponController>(true)->enabled());
     EXPECT_EQ(musica->fundidos, (std::vector<float>{3}));
     EXPECT_TRUE(sp->corrutinaGoteo.isNull());
-    EXPECT_EQ(Scr_BasicNPC::zonaAtraccion.get(), nullptr);
+    EXPECT_EQ(RegistrosNpc::zonaAtraccion.get(), nullptr);
     EXPECT_FALSE(log().contains("No se encontró"));
 
     // The displays and the HUD elements leave; the results follow 5 s after the end.
@@ -246,7 +247,7 @@ TEST_F(EventoTest, WithoutAZoneThereIsNoIndicatorNoAttractionAndTheTestFails) {
     completar();
     ASSERT_TRUE(stepUntil([&] { return !marcas.empty(); }, 1000));
     EXPECT_EQ(evento->indicadorZona.get(), nullptr);
-    EXPECT_EQ(Scr_BasicNPC::zonaAtraccion.get(), nullptr);
+    EXPECT_EQ(RegistrosNpc::zonaAtraccion.get(), nullptr);
     ASSERT_TRUE(stepUntil([&] { return marcas.size() == 2; }, 3000));
     EXPECT_EQ(marcas.back(), "agotado");
 }

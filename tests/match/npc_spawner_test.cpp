@@ -172,20 +172,21 @@ TEST_F(NpcSpawnerTest, TheNextPhaseOpensOnceSixtyPercentOfThisPhaseIsDead) {
     engine::RoutineHandle h = s.startRoutine(s.SpawnWaveTotal());
     stepSeconds(2);
     EXPECT_EQ(s.SpawnedNPCsTotal(), 5) << "one point per phase in wave 1";
+    // Killing blows: every NPC starts with its definition's health.
     for (Scr_BasicNPC* n : vivos())
         if (&n->gameObject() != &viejo) {
-            n->TakeDamage(1, false);
+            n->TakeDamage(1000000, false);
             break;
         }
     stepSeconds(0.5);
-    viejo.getComponent<Scr_BasicNPC>()->TakeDamage(1, false);
+    viejo.getComponent<Scr_BasicNPC>()->TakeDamage(1000000, false);
     std::vector<Scr_BasicNPC*> fase;
     for (Scr_BasicNPC* n : vivos()) fase.push_back(n);
     ASSERT_EQ(fase.size(), 4u);
-    fase[0]->TakeDamage(1, false);
+    fase[0]->TakeDamage(1000000, false);
     stepSeconds(2);
     EXPECT_EQ(s.SpawnedNPCsTotal(), 5) << "2 of 5 dead: not yet ceil(0.6 x 5) = 3";
-    fase[1]->TakeDamage(1, false);
+    fase[1]->TakeDamage(1000000, false);
     stepSeconds(0.2 + 0.5 + 0.05);
     EXPECT_EQ(s.SpawnedNPCsTotal(), 6);
     stepSeconds(2);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "ai/RegistrosNpc.h"
 #include "ai/Scr_BasicNPC.h"
 #include "content/scenes/pantallas_de_partida.h"
 #include "content/scenes/partida_de_prueba.h"
@@ -167,7 +168,7 @@ TEST_F(PartidaTest, AfterTheLastWaveThePlayerReachesTheZoneAndTheResultsLeadToTh
 
     ASSERT_TRUE(stepUntil([&] { return !eventos.empty() && eventos.back() == "evento"; }, 60 * 60 * 30));
     EXPECT_EQ(hud.textoOleada->text, "Oleada 5");
-    EXPECT_EQ(Scr_BasicNPC::zonaAtraccion.get(), &evento.zonaObjetivo->transform());
+    EXPECT_EQ(RegistrosNpc::zonaAtraccion.get(), &evento.zonaObjetivo->transform());
     const int monedas = Scr_PlayerCoins::CoinsActual();
     stepSeconds(10);
     engine::GameObject::find("Jugador")->transform().setPosition(content::kCentroZonaObjetivo);
@@ -178,7 +179,7 @@ TEST_F(PartidaTest, AfterTheLastWaveThePlayerReachesTheZoneAndTheResultsLeadToTh
     EXPECT_GE(Scr_PlayerCoins::CoinsActual(), monedas + 1000);
     stepFrames(1);
     EXPECT_TRUE(engine::findAll<Scr_BasicNPC>().empty());
-    EXPECT_EQ(Scr_BasicNPC::zonaAtraccion.get(), nullptr);
+    EXPECT_EQ(RegistrosNpc::zonaAtraccion.get(), nullptr);
 
     Scr_PantallaResultados& resultados = *engine::findFirst<Scr_PantallaResultados>();
     ASSERT_TRUE(stepUntil([&] { return resultados.victoriaGO->activeSelf(); }, 60 * 20));
