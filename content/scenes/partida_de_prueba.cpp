@@ -4,6 +4,7 @@
 #include <string>
 
 #include "ai/Scr_BasicNPC.h"
+#include "content/scenes/pantallas_de_partida.h"
 #include "data/Scrb_NpcStats.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/game_object.h"
@@ -107,6 +108,7 @@ void ConstruirPartidaDePrueba() {
                           {"ranged", spawner.listaPrefabsNPC[1].prefab, 1}};
         manager.lapidasDisponibles.push_back(&o);
     }
+    AgregarPantallasDePartida(canvas);
 }
 
 }  // namespace content
