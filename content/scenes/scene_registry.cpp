@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "content/scenes/patio_scene.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
@@ -31,8 +32,11 @@ private:
 }  // namespace
 
 void registerScenes(engine::Engine& engine) {
-    engine.registerScene("Boot",
-                         [] { engine::GameObject::create("Heartbeat").addComponent<BootHeartbeat>(); });
+    // The garden stands in for the real map until it exists: the game opens on something playable.
+    engine.registerScene("Boot", [] {
+        engine::GameObject::create("Heartbeat").addComponent<BootHeartbeat>();
+        buildPatioScene();
+    });
 }
 
 const char* firstScene() { return "Boot"; }
