@@ -139,6 +139,16 @@ engine::RectTransform& placeAt(GameObject& o, glm::vec2 anchor, glm::vec2 positi
     return rt;
 }
 
+engine::Text& label(GameObject& hud, const char* name, glm::vec2 anchor, glm::vec2 position, glm::vec2 size,
+                    int fontSize, engine::TextAnchor alignment) {
+    GameObject& o = child(hud, name);
+    placeAt(o, anchor, position, size);
+    auto& text = o.addComponent<engine::Text>();
+    text.fontSize = fontSize;
+    text.alignment = alignment;
+    return text;
+}
+
 // Binds the HUD to the player once both woke, as the match's spawner does.
 class PatioStart : public engine::Component {
 public:
@@ -209,23 +219,9 @@ void buildPlayerAndHud() {
     ui.hudHeart = {engine::UiAssets::addSprite("CorazonLleno", 64, 64),
                    engine::UiAssets::addSprite("CorazonMedio", 64, 64),
                    engine::UiAssets::addSprite("CorazonBajo", 64, 64)};
-    GameObject& health = child(hud, "Vida");
-    placeAt(health, {0, 1}, {108, -36}, {200, 48});
-    auto& healthText = health.addComponent<engine::Text>();
-    healthText.fontSize = 36;
-    ui.healthText = &healthText;
-    GameObject& ammo = child(hud, "Municion");
-    placeAt(ammo, {1, 0}, {-24, 24}, {260, 48});
-    auto& ammoText = ammo.addComponent<engine::Text>();
-    ammoText.fontSize = 32;
-    ammoText.alignment = engine::TextAnchor::LowerRight;
-    ui.ammoTexto = &ammoText;
-    GameObject& name = child(hud, "Arma");
-    placeAt(name, {1, 0}, {-24, 72}, {320, 40});
-    auto& nameText = name.addComponent<engine::Text>();
-    nameText.fontSize = 24;
-    nameText.alignment = engine::TextAnchor::LowerRight;
-    ui.armaTexto = &nameText;
+    ui.healthText = &label(hud, "Vida", {0, 1}, {108, -36}, {200, 48}, 36, engine::TextAnchor::UpperLeft);
+    ui.ammoTexto = &label(hud, "Municion", {1, 0}, {-24, 24}, {260, 48}, 32, engine::TextAnchor::LowerRight);
+    ui.armaTexto = &label(hud, "Arma", {1, 0}, {-24, 72}, {320, 40}, 24, engine::TextAnchor::LowerRight);
     GameObject& spinner = child(hud, "Recarga");
     placeAt(spinner, {1, 0}, {-300, 24}, {40, 40});
     auto& spin = spinner.addComponent<engine::Image>();

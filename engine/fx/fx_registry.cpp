@@ -12,9 +12,9 @@ const Light* FxRegistry::directional() const {
     return nullptr;
 }
 
-void Light::onEnable() { fxEnabled(*this, &FxRegistry::lights); }
-void Light::onDisable() { fxDisabled(*this, &FxRegistry::lights); }
-void TrailRenderer::onEnable() { fxEnabled(*this, &FxRegistry::trails); }
-void TrailRenderer::onDisable() { fxDisabled(*this, &FxRegistry::trails); }
+void Light::onEnable() { addToRegistry(*this, &FxRegistry::lights); }
+void Light::onDisable() { removeFromRegistry(*this, &FxRegistry::lights); }
+void TrailRenderer::onEnable() { addToRegistry(*this, &FxRegistry::trails); }
+void TrailRenderer::onDisable() { removeFromRegistry(*this, &FxRegistry::trails); }
 
 }  // namespace engine

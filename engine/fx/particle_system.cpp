@@ -60,13 +60,13 @@ void ParticleSystem::emit(int count) {
 bool ParticleSystem::isAlive() const { return isEmitting() || aliveUntil_ > clock_; }
 
 void ParticleSystem::onEnable() {
-    fxEnabled(*this, &FxRegistry::particles);
+    addToRegistry(*this, &FxRegistry::particles);
     if (playOnAwake) playSelf();
 }
 
 void ParticleSystem::onDisable() {
     stopSelf(ParticleSystemStopBehavior::StopEmittingAndClear);
-    fxDisabled(*this, &FxRegistry::particles);
+    removeFromRegistry(*this, &FxRegistry::particles);
 }
 
 void ParticleSystem::update() {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/enabled_list.h"
 #include "engine/core/engine_service.h"
 #include "engine/core/ref.h"
 #include "engine/math/color.h"
@@ -33,12 +34,7 @@ public:
 // The enabled shape renderers, so that drawing walks them without a scene-wide search.
 class ShapeRegistry : public EngineService {
 public:
-    void add(ShapeRenderer& shape);
-    void remove(ShapeRenderer& shape);
-    const std::vector<Ref<ShapeRenderer>>& shapes() const { return shapes_; }
-
-private:
-    std::vector<Ref<ShapeRenderer>> shapes_;
+    EnabledList<ShapeRenderer> shapes;
 };
 
 // Colours that tell team and kind apart at a glance.

@@ -88,11 +88,8 @@ SceneRenderer::SceneRenderer()
     glGenBuffers(1, &pointVbo_);
     glBindVertexArray(pointVao_);
     glBindBuffer(GL_ARRAY_BUFFER, pointVbo_);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float),
-                          reinterpret_cast<const void*>(3 * sizeof(float)));
+    floatAttribute(0, 3, 6 * sizeof(float), 0);
+    floatAttribute(1, 3, 6 * sizeof(float), 3 * sizeof(float));
     glBindVertexArray(0);
 }
 
@@ -122,26 +119,15 @@ SceneRenderer::MeshBuffers SceneRenderer::upload(const std::vector<glm::vec3>& p
     glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(interleaved.size() * sizeof(float)),
                  interleaved.data(), GL_STATIC_DRAW);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float),
-                          reinterpret_cast<const void*>(3 * sizeof(float)));
+    floatAttribute(0, 3, 6 * sizeof(float), 0);
+    floatAttribute(1, 3, 6 * sizeof(float), 3 * sizeof(float));
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)),
                  indices.data(), GL_STATIC_DRAW);
     // The per-instance attributes read the shared instance buffer.
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
-    for (int c = 0; c < 4; ++c) {
-        glEnableVertexAttribArray(2 + c);
-        glVertexAttribPointer(2 + c, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
-                              reinterpret_cast<const void*>(c * 4 * sizeof(float)));
-        glVertexAttribDivisor(2 + c, 1);
-    }
-    glEnableVertexAttribArray(6);
-    glVertexAttribPointer(6, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
-                          reinterpret_cast<const void*>(offsetof(Instance, color)));
-    glVertexAttribDivisor(6, 1);
+    for (GLuint c = 0; c < 4; ++c) floatAttribute(2 + c, 4, sizeof(Instance), c * 4 * sizeof(float), 1);
+    floatAttribute(6, 4, sizeof(Instance), offsetof(Instance, color), 1);
     glBindVertexArray(0);
     m.indexCount = static_cast<GLsizei>(indices.size());
     return m;
@@ -197,7 +183,7 @@ glm::mat4 SceneRenderer::draw(const Camera* camera, int width, int height, Frame
         }
 
     if (auto* shapes = eng->findService<ShapeRegistry>())
-        for (const auto& ref : shapes->shapes()) {
+        for (const auto& ref : shapes->shapes.items()) {
             const ShapeRenderer* s = ref.get();
             if (!s || !s->isActiveAndEnabled()) continue;
             const glm::mat4 model = glm::scale(
@@ -242,7 +228,7 @@ glm::mat4 SceneRenderer::draw(const Camera* camera, int width, int height, Frame
     // Collider meshes differ per object, so each is its own draw; they are few (ground, walls).
     if (auto* shapes = eng->findService<ShapeRegistry>()) {
         std::size_t i = 0;
-        for (const auto& ref : shapes->shapes()) {
+        for (const auto& ref : shapes->shapes.items()) {
             const ShapeRenderer* s = ref.get();
             if (!s || !s->isActiveAndEnabled() || s->kind != PrimitiveKind::Mesh) continue;
             drawBatch(meshFor(*s), &batches_[static_cast<int>(PrimitiveKind::Mesh)][i++], 1);

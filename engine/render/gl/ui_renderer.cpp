@@ -78,18 +78,10 @@ UiRenderer::UiRenderer() : program_(kUiVertex, kUiFragment) {
     glGenBuffers(1, &vbo_);
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
-                          reinterpret_cast<const void*>(offsetof(Vertex, x)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
-                          reinterpret_cast<const void*>(offsetof(Vertex, u)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex),
-                          reinterpret_cast<const void*>(offsetof(Vertex, r)));
-    glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex),
-                          reinterpret_cast<const void*>(offsetof(Vertex, mode)));
+    floatAttribute(0, 3, sizeof(Vertex), offsetof(Vertex, x));
+    floatAttribute(1, 2, sizeof(Vertex), offsetof(Vertex, u));
+    floatAttribute(2, 4, sizeof(Vertex), offsetof(Vertex, r));
+    floatAttribute(3, 4, sizeof(Vertex), offsetof(Vertex, mode));
     glBindVertexArray(0);
     // Without a font the text sampler still needs a texture.
     const unsigned char one = 255;
