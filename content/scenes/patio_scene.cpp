@@ -4,6 +4,8 @@
 #include <memory>
 
 #include "ai/Scr_BasicNPC.h"
+#include "combat/GameInput.h"
+#include "combat/MobileUIControls.h"
 #include "combat/Scr_Bullet.h"
 #include "combat/Scr_CameraThirdPerson.h"
 #include "combat/Scr_PlayerMovement.h"
@@ -149,6 +151,33 @@ engine::Text& label(GameObject& hud, const char* name, glm::vec2 anchor, glm::ve
     return text;
 }
 
+// A visible on-screen control at a corner of the HUD; `solid` ones take pointer hits.
+engine::RectTransform& control(GameObject& hud, const char* name, glm::vec2 anchor, glm::vec2 position,
+                               glm::vec2 size, engine::Color color) {
+    GameObject& o = child(hud, name);
+    auto& rt = placeAt(o, anchor, position, size);
+    o.addComponent<engine::Image>().color = color;
+    return rt;
+}
+
+// Sticks, a look zone and buttons for the mobile mode, where the mouse plays a finger.
+void buildTouchControls(GameObject& hud) {
+    const engine::Color base{1, 1, 1, 0.25f}, knob{1, 1, 1, 0.6f}, button{1, 0.85f, 0.3f, 0.7f};
+    auto& m = hud.addComponent<MobileUIControls>();
+    m.freeLookZone = &control(hud, "ZonaMirar", {1, 1}, {0, 0}, {640, 360}, {0, 0, 0, 0});
+    m.moveJoystickBase = &control(hud, "BaseMover", {0, 0}, {40, 40}, {200, 200}, base);
+    m.moveJoystickHandle =
+        &control(m.moveJoystickBase->gameObject(), "PomoMover", {0.5f, 0.5f}, {0, 0}, {70, 70}, knob);
+    m.lookJoystickBase = &control(hud, "BaseMirar", {1, 0}, {-40, 120}, {200, 200}, base);
+    m.lookJoystickHandle =
+        &control(m.lookJoystickBase->gameObject(), "PomoMirar", {0.5f, 0.5f}, {0, 0}, {70, 70}, knob);
+    m.moveJoystickRadius = m.lookJoystickRadius = 70;
+    m.botonSalto = {&control(hud, "Saltar", {1, 0}, {-280, 40}, {80, 80}, button), engine::KeyCode::Space,
+                    false};
+    m.botonRecarga = {&control(hud, "Recargar", {1, 0}, {-380, 40}, {80, 80}, button), engine::KeyCode::R,
+                      false};
+}
+
 // Binds the HUD to the player once both woke, as the match's spawner does.
 class PatioStart : public engine::Component {
 public:
@@ -207,6 +236,8 @@ void buildPlayerAndHud() {
     GameObject& hud = GameObject::create("PlayerHUD");
     hud.setActive(false);  // wired before it wakes
     hud.addComponent<engine::Canvas>();
+    // The canvas makes its rectangle only when it wakes; the elements need it now to anchor against.
+    engine::ensureRectTransform(hud);
     auto& scaler = hud.addComponent<engine::CanvasScaler>();
     scaler.uiScaleMode = engine::ScaleMode::ScaleWithScreenSize;
     scaler.referenceResolution = {1280, 720};
@@ -232,6 +263,7 @@ void buildPlayerAndHud() {
     placeAt(cross, {0.5f, 0.5f}, {0, 0}, {10, 10}).setPivot({0.5f, 0.5f});
     auto& crossImage = cross.addComponent<engine::Image>();
     ui.crosshairImage = &crossImage;
+    if (GameInput::IsMobile()) buildTouchControls(hud);
     hud.setActive(true);
 
     auto& start = GameObject::create("Inicio").addComponent<PatioStart>();

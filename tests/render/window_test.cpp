@@ -91,7 +91,7 @@ TEST_F(WindowTest, AWalkWithTheTriggerHeldShowsTheGardenTheHudAndTheShots) {
     EXPECT_GT(bulletOrZombie, 100);
 
     // The heart sits near the HUD's top-left corner; the sky is what the top middle shows.
-    const unsigned char* heart = shot.at(110, 110);
+    const unsigned char* heart = shot.at(60, 60);
     const unsigned char* sky = shot.at(640, 4);
     EXPECT_NE(std::vector<unsigned char>(heart, heart + 3), std::vector<unsigned char>(sky, sky + 3));
     EXPECT_GT(heart[0], 150);
