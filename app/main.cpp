@@ -72,6 +72,7 @@ int main(int argc, char** argv) {
         std::string why;
         window = engine::GlWindow::open("huerto", 1280, 720, &why);
         if (!window) engine::Log::info("No window (" + why + "): running headless");
+        if (window) window->input().touchMode = opt.touch;
     }
     eng.loadSceneNow(first);
     // Changes made while the scene runs, like any a menu would make: saved at the next scene or the exit.

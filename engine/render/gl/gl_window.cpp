@@ -87,7 +87,8 @@ void GlWindow::resized(int width, int height) {
 
 bool GlWindow::pumpEvents(std::int64_t nextFrame) {
     ScriptedInput& device = Input::device();
-    input_.setRelative(Cursor::lockState() == CursorLockMode::Locked);
+    // A finger has no cursor to lock: in touch mode the pointer always reports where it is.
+    input_.setRelative(Cursor::lockState() == CursorLockMode::Locked && !input_.touchMode);
     bool open = true;
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
@@ -123,8 +124,9 @@ void GlWindow::applySettings() {
         appliedVsync_ = vsync;
         SDL_GL_SetSwapInterval(vsync);
     }
-    SDL_ShowCursor(Cursor::visible() ? SDL_ENABLE : SDL_DISABLE);
-    SDL_SetWindowGrab(window_, Cursor::lockState() == CursorLockMode::None ? SDL_FALSE : SDL_TRUE);
+    SDL_ShowCursor(Cursor::visible() || input_.touchMode ? SDL_ENABLE : SDL_DISABLE);
+    SDL_SetWindowGrab(window_,
+                      Cursor::lockState() == CursorLockMode::None || input_.touchMode ? SDL_FALSE : SDL_TRUE);
 }
 
 void GlWindow::draw() {
