@@ -5,6 +5,7 @@
 #include "ai/NpcComun.h"
 #include "combat/Scr_PlayerStats.h"
 #include "data/EventosDeCombate.h"
+#include "data/PagoDeMonedas.h"
 #include "engine/anim/animator.h"
 #include "engine/core/engine.h"
 #include "engine/nav/nav_mesh_agent.h"
@@ -98,7 +99,7 @@ void Scr_BasicNPC::Die(bool darMonedas, float customDelay) {
     for (engine::Collider* c : gameObject().getComponentsInChildren<engine::Collider>(true))
         c->setEnabled(false);
     if (Scr_PlayerStats* p = npc_comun::PrimerJugadorDe(EnemyClass())) p->OnKill();
-    (void)darMonedas;  // the coin wallet pays the reward once it exists
+    if (darMonedas) PagoDeMonedas::Pagar(coinsReward);
     OnDeath.raise();
     OnDeath.clear();
     cancelInvoke();

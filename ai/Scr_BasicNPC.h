@@ -5,11 +5,13 @@
 
 #include "data/IAtacable.h"
 #include "data/ITeamMember.h"
+#include "data/Scrb_NpcStats.h"
 #include "engine/core/component.h"
 #include "engine/core/event.h"
 #include "engine/core/ref.h"
 #include "engine/core/routine.h"
 #include "engine/core/transform.h"
+#include "engine/io/definition_assets.h"
 
 namespace engine {
 class Animator;
@@ -28,6 +30,8 @@ public:
     float aggroDuration = 5;
     float moveSpeed = 3.5f;
     int coinsReward = 10;
+    // The NPC's own copy once the spawner has varied it; the shared asset is never changed.
+    engine::DefinitionRef<Scrb_NpcStats> npcStatsData;
 
     int currentHealth = 0;
     float aggroTimer = 0;

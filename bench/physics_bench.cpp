@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "bench/support/alloc_counter.h"
+#include "bench/support/scatter.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/physics/physics.h"
@@ -25,27 +26,26 @@ struct AllocationCounter {
 };
 
 constexpr int kColliders = 300;
-constexpr float kArea = 100.0f;  // colliders spread over kArea x kArea metres
+using bench::kArea;
 
-// A mix of boxes, spheres and capsules scattered over the area; returns their objects.
+// The shared obstacle field as engine objects; returns their objects.
 std::vector<GameObject*> scatter(std::mt19937& rng, int count) {
-    std::uniform_real_distribution<float> pos(-kArea / 2, kArea / 2), size(0.5f, 3.0f), turn(0.0f, 360.0f);
     std::vector<GameObject*> out;
-    for (int i = 0; i < count; ++i) {
+    for (const bench::Obstacle& ob : bench::scatterObstacles(rng, count)) {
         GameObject& o = GameObject::create("Obstacle");
-        o.transform().setPosition({pos(rng), size(rng), pos(rng)});
-        o.transform().setEulerAngles({0, turn(rng), 0});
-        switch (i % 3) {
-            case 0:
-                o.addComponent<BoxCollider>().setSize({size(rng), size(rng), size(rng)});
+        o.transform().setPosition(ob.position);
+        o.transform().setEulerAngles({0, ob.yawDegrees, 0});
+        switch (ob.kind) {
+            case bench::Obstacle::Kind::Box:
+                o.addComponent<BoxCollider>().setSize(ob.size);
                 break;
-            case 1:
-                o.addComponent<SphereCollider>().setRadius(size(rng) * 0.5f);
+            case bench::Obstacle::Kind::Sphere:
+                o.addComponent<SphereCollider>().setRadius(ob.radius);
                 break;
-            default: {
+            case bench::Obstacle::Kind::Capsule: {
                 auto& c = o.addComponent<CapsuleCollider>();
-                c.setRadius(size(rng) * 0.3f);
-                c.setHeight(size(rng) * 2);
+                c.setRadius(ob.radius);
+                c.setHeight(ob.height);
                 break;
             }
         }
@@ -54,30 +54,29 @@ std::vector<GameObject*> scatter(std::mt19937& rng, int count) {
     return out;
 }
 
-struct Cast {
-    glm::vec3 origin, direction;
-};
-
-// 1,000 sphere casts (radius 0.3, up to 30 m, random horizontal directions) against 300 static
-// colliders. Arg 1: colliders are synced before each cast (the default); arg 0: synced once.
-void BM_SphereCast(benchmark::State& state) {
+// 1,000 casts (up to 30 m) against 300 static colliders. Arg 1: colliders are synced before each cast
+// (the default); arg 0: synced once. Radius 0 casts rays.
+template <bool kFiltered>
+void castBench(benchmark::State& state, float radius) {
     Engine eng;
     std::mt19937 rng(7);
     scatter(rng, kColliders);
-    std::uniform_real_distribution<float> pos(-kArea / 2, kArea / 2), angle(0.0f, 6.2831853f);
-    std::vector<Cast> casts;
-    for (int i = 0; i < 1000; ++i) {
-        const float a = angle(rng);
-        casts.push_back({{pos(rng), 1.0f, pos(rng)}, {std::sin(a), 0.0f, std::cos(a)}});
-    }
+    const std::vector<bench::CastRecord> casts = bench::randomCasts(rng, 1000);
     Physics::setAutoSyncTransforms(state.range(0) != 0);
     Physics::syncTransforms();
     long hits = 0;
+    int skipped = 0;
+    // A filter that refuses nothing, to show its own cost.
+    auto keepAll = [&skipped](const Collider& c) { return c.enabled() || ++skipped < 0; };
     const AllocationCounter allocs;
     for (auto _ : state) {
-        for (const Cast& c : casts) {
+        for (const bench::CastRecord& c : casts) {
             RaycastHit hit;
-            hits += Physics::sphereCast(c.origin, 0.3f, c.direction, hit, 30.0f);
+            if constexpr (kFiltered)
+                hits += Physics::sphereCast(c.origin, radius, c.direction, hit, 30.0f,
+                                            Physics::kDefaultRaycastLayers, Physics::QTI::UseGlobal, keepAll);
+            else
+                hits += Physics::sphereCast(c.origin, radius, c.direction, hit, 30.0f);
         }
         benchmark::DoNotOptimize(hits);
     }
@@ -86,7 +85,12 @@ void BM_SphereCast(benchmark::State& state) {
     state.counters["hit_ratio"] = double(hits) / double(state.iterations() * casts.size());
     allocs.report(state);
 }
+void BM_SphereCast(benchmark::State& state) { castBench<false>(state, 0.3f); }
 BENCHMARK(BM_SphereCast)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
+void BM_SphereCastFiltered(benchmark::State& state) { castBench<true>(state, 0.3f); }
+BENCHMARK(BM_SphereCastFiltered)->Arg(1)->Unit(benchmark::kMicrosecond);
+void BM_Raycast(benchmark::State& state) { castBench<false>(state, 0.0f); }
+BENCHMARK(BM_Raycast)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 
 // One frame: 300 colliders move, then 100 overlap spheres of radius 12 query among them.
 // Arg 1: buffered overlaps into a fixed array; arg 0: overlaps returning a vector.
@@ -125,27 +129,33 @@ void BM_OverlapMovingColliders(benchmark::State& state) {
 }
 BENCHMARK(BM_OverlapMovingColliders)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 
-// One fixed step with 100 bodies resting on a floor among the 300 static colliders.
+// One fixed step with 100 bodies resting on a floor among the 300 static colliders. Arg 0: sleeping
+// off, every body is stepped; arg 1: after settling they all sleep.
 void BM_FixedStepWithRestingBodies(benchmark::State& state) {
     Engine eng;
     std::mt19937 rng(3);
     scatter(rng, kColliders);
+    Physics::setBodiesSleep(state.range(0) != 0);
     GameObject& floor = GameObject::create("Floor");
     floor.transform().setPosition({0, -0.5f, 0});
     floor.addComponent<BoxCollider>().setSize({kArea * 2, 1, kArea * 2});
+    std::vector<RigidBody*> bodies;
     for (int i = 0; i < 100; ++i) {
         GameObject& b = GameObject::create("Body");
-        b.transform().setPosition({float(i % 10) * 2 - 60, 0.6f, float(i / 10) * 2 - 60});
+        b.transform().setPosition(bench::restingBodyPosition(i));
         b.addComponent<SphereCollider>().setRadius(0.5f);
-        b.addComponent<RigidBody>();
+        bodies.push_back(&b.addComponent<RigidBody>());
     }
     eng.time().fixedDeltaTime = 0.02f;
     eng.stepFrames(50, 0.02);  // settle
     const AllocationCounter allocs;
     for (auto _ : state) eng.step(0.02);
     allocs.report(state);
+    int asleep = 0;
+    for (const RigidBody* rb : bodies) asleep += rb->isSleeping();
+    state.counters["asleep"] = asleep;
 }
-BENCHMARK(BM_FixedStepWithRestingBodies)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FixedStepWithRestingBodies)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 // One character move (walking with gravity) among the 300 static colliders.
 void BM_CharacterMove(benchmark::State& state) {

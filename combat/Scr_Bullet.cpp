@@ -15,9 +15,7 @@
 #include "engine/core/static_reset.h"
 #include "engine/core/time.h"
 #include "engine/math/rotation.h"
-#include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
-#include "engine/physics/rigid_body.h"
 
 namespace {
 

@@ -13,10 +13,11 @@ class CharacterController final : public Collider {
 public:
     HUERTO_COMPONENT(CharacterController)
 
-    float slopeLimit = 45.0f;      // degrees; steeper ground is a wall
-    float stepOffset = 0.3f;       // metres; taller ledges are walls
-    float skinWidth = 0.08f;       // metres kept from surfaces
-    float minMoveDistance = 0.0f;  // shorter moves are ignored (the flags are then None)
+    // Units and ranges as in MoverSettings.
+    float slopeLimit = kMoverDefaults.slopeLimit;  // degrees; steeper ground is a wall
+    float stepOffset = kMoverDefaults.stepOffset;  // metres; taller ledges are walls
+    float skinWidth = kMoverDefaults.skinWidth;    // metres kept from surfaces
+    float minMoveDistance = 0.0f;                  // shorter moves are ignored (the flags are then None)
 
     ColliderType type() const override { return ColliderType::Capsule; }
     // Scaled by the object's largest horizontal scale; height by its vertical scale.
@@ -29,6 +30,10 @@ public:
     // Moves by `motion` (world space) this call; never through or into solid colliders. Returns where the
     // capsule was touched. A disabled controller does not move and returns None.
     CollisionFlags move(const glm::vec3& motion);
+    // The same over a time step of `dt` seconds (what velocity() divides by; the frame time by default).
+    CollisionFlags move(const glm::vec3& motion, float dt);
+    // The solver settings this controller moves with (its height gives the distance to its bottom).
+    MoverSettings moverSettings() const;
     bool isGrounded() const { return grounded_; }
     CollisionFlags collisionFlags() const { return flags_; }
     // Distance actually moved by the last move() over the frame time it ran in.

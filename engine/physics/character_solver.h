@@ -52,6 +52,9 @@ struct MoverSettings {
     int maxIterations = 5;     // slide iterations per pass, >= 1
 };
 
+// The one place the mover's defaults live: the component starts from them.
+inline constexpr MoverSettings kMoverDefaults{};
+
 struct MoverContact {
     glm::vec3 point{0.0f};
     glm::vec3 normal{0.0f};

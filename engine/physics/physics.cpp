@@ -21,6 +21,8 @@ void Physics::setQueriesHitTriggers(bool hit) { world().queriesHitTriggers = hit
 bool Physics::autoSyncTransforms() { return world().autoSyncTransforms; }
 void Physics::setAutoSyncTransforms(bool sync) { world().autoSyncTransforms = sync; }
 void Physics::syncTransforms() { world().syncTransforms(); }
+bool Physics::bodiesSleep() { return world().bodiesSleep; }
+void Physics::setBodiesSleep(bool sleep) { world().bodiesSleep = sleep; }
 
 void Physics::ignoreLayerCollision(int layerA, int layerB, bool ignore) {
     world().ignoreLayerCollision(layerA, layerB, ignore);

@@ -51,6 +51,11 @@ public:
     // Brings every collider to its transform's pose; only moved or resized colliders are updated.
     static void syncTransforms();
 
+    // Whether resting bodies fall asleep (on by default; see RigidBody::isSleeping). Turning it off wakes
+    // none: sleepers wake by their own causes.
+    static bool bodiesSleep();
+    static void setBodiesSleep(bool sleep);
+
     // Contacts and triggers between the two layers stop (or resume). Cheap and idempotent.
     static void ignoreLayerCollision(int layerA, int layerB, bool ignore = true);
     static bool getIgnoreLayerCollision(int layerA, int layerB);

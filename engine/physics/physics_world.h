@@ -43,6 +43,8 @@ public:
     // Sync collider poses from transforms before each query; when off, queries see the poses of the last
     // fixed step or the last syncTransforms().
     bool autoSyncTransforms = true;
+    // Whether resting bodies fall asleep (see RigidBody::isSleeping).
+    bool bodiesSleep = true;
 
     // Contacts and triggers between the two layers stop (or resume). Cheap and idempotent.
     void ignoreLayerCollision(int layerA, int layerB, bool ignore = true);
@@ -79,7 +81,9 @@ public:
     void add(RigidBody& body);
     void remove(RigidBody& body);
     RigidBody* attachedBody(const Collider& collider) const;
-    MoveResult moveCharacter(CharacterController& controller, const glm::vec3& motion, bool wasGrounded);
+    // One move of a character over a time step of dt seconds (the velocity it reports is per dt).
+    MoveResult moveCharacter(CharacterController& controller, const glm::vec3& motion, bool wasGrounded,
+                             float dt);
     StaticGeometry staticGeometry();
     // How many colliders are in the world (for tests and diagnostics).
     int colliderCount() const;

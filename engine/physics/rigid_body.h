@@ -60,6 +60,14 @@ public:
     // Motion of the body over the last fixed step, per second (also for kinematic bodies).
     glm::vec3 pointVelocity() const { return pointVelocity_; }
 
+    // A dynamic body that has stayed still for half a second (25 fixed steps) sleeps: the step leaves it
+    // out, its velocity reads 0, and the contacts and triggers it had go on reporting "stay" unchanged
+    // (no exit and enter while it sleeps). It wakes at the next step after a force, a velocity or a move
+    // target is given, its transform is moved, something it touches moves or goes, something new starts
+    // touching it, gravity changes, or wakeUp() is called. Kinematic bodies never sleep.
+    bool isSleeping() const { return sleeping_; }
+    void wakeUp() { wakeRequested_ = true; }
+
     void onEnable() override;
     void onDisable() override;
 
@@ -71,6 +79,8 @@ private:
     bool hasMoveTarget_ = false;
     bool hasRotationTarget_ = false;
     glm::vec3 pointVelocity_{0.0f};
+    bool sleeping_ = false;
+    bool wakeRequested_ = false;
     detail::PhysicsSlot slot_;
 };
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/time.h"
 #include "physics_helpers.h"
 #include "support/engine_fixture.h"
 
@@ -209,6 +210,28 @@ TEST_F(CharacterControllerTest, ReportsCollisionsWithWhatItTouches) {
     events->clear();
     walk(cc, {0, 0, -0.1f}, 10);
     EXPECT_EQ(collapsed(only(*events, "Wall")), (std::vector<std::string>{"Wall collision-exit Player"}));
+}
+
+TEST_F(CharacterControllerTest, VelocityIsTheMoveOverTheTimeStepItWasGiven) {
+    CharacterController& cc = player();
+    struct Case {
+        float dt;
+        float expectedZ;  // velocity along +Z for a 0.1 m step
+    };
+    for (const Case c : {Case{0.5f, 0.2f}, Case{0.02f, 5.0f}, Case{0.0f, 0.0f}}) {
+        SCOPED_TRACE(c.dt);
+        cc.move({0, 0, 0.1f}, c.dt);
+        EXPECT_NEAR(cc.velocity().z, c.expectedZ, 1e-3f);
+    }
+    // Without a step given, the frame time is the step.
+    stepFrames(1);
+    ASSERT_GT(Time::deltaTime(), 0.0f);
+    cc.move({0, 0, 0.1f});
+    EXPECT_NEAR(cc.velocity().z, 0.1f / Time::deltaTime(), 1e-2f);
+    // The defaults come from the solver's settings.
+    EXPECT_EQ(cc.moverSettings().skinWidth, kMoverDefaults.skinWidth);
+    EXPECT_EQ(cc.moverSettings().slopeLimit, kMoverDefaults.slopeLimit);
+    EXPECT_EQ(cc.moverSettings().stepOffset, kMoverDefaults.stepOffset);
 }
 
 }  // namespace
