@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "content/scenes/patio_scene.h"
+#include "content/scenes/ops_map.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
@@ -32,10 +32,10 @@ private:
 }  // namespace
 
 void registerScenes(engine::Engine& engine) {
-    // The garden stands in for the real map until it exists: the game opens on something playable.
+    // Until the menus exist the game opens on the garden map.
     engine.registerScene("Boot", [] {
         engine::GameObject::create("Heartbeat").addComponent<BootHeartbeat>();
-        buildPatioScene();
+        ConstruirOpsMap();
     });
 }
 

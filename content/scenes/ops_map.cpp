@@ -1,4 +1,4 @@
-#include "content/scenes/patio_scene.h"
+#include "content/scenes/ops_map.h"
 
 #include <glm/gtc/quaternion.hpp>
 #include <memory>
@@ -12,6 +12,7 @@
 #include "combat/Scr_PlayerStats.h"
 #include "combat/Scr_PlayerUI.h"
 #include "combat/Scr_WeaponController.h"
+#include "content/scenes/partida_de_prueba.h"
 #include "data/Scrb_PlayerStats.h"
 #include "data/Scrb_WeaponData.h"
 #include "engine/anim/animator.h"
@@ -28,6 +29,10 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/ui_assets.h"
+#include "match/EstructuraSalud.h"
+#include "match/MiniBaseSalud.h"
+#include "match/Scr_EstructuraSpawner.h"
+#include "match/Scr_NPCSpawner.h"
 
 namespace content {
 
@@ -64,36 +69,11 @@ void buildGarden() {
         path.transform().setPosition({x, 0.01f, 10});
         look(path, PrimitiveKind::Plane, Palette::path, {2.5f, 1, 50});
     }
-    const glm::vec3 rocks[] = {{-10, 1, 14}, {9, 1, 18}, {-3, 1, 26}, {14, 1, 6}, {-15, 1, 4}};
+    const glm::vec3 rocks[] = {{-4, 1, 18}, {5, 1, -12}, {-16, 1, -8}, {16, 1, -6}, {3, 1, 22}};
     for (glm::vec3 p : rocks) block("Obstaculo", p, {2, 2, 2}, Palette::neutral, LayerMask::kGround);
-    const glm::vec3 structures[] = {{0, 1.5f, 32}, {-18, 1.5f, 22}, {18, 1.5f, 22}};
-    for (int i = 0; i < 3; ++i) {
-        GameObject& s = GameObject::create("Estructura");
-        s.transform().setPosition(structures[i]);
-        s.addComponent<engine::CapsuleCollider>();
-        look(s, PrimitiveKind::Cylinder, i == 0 ? Palette::structureRaised : Palette::structureDown,
-             {2, 1.5f, 2});
-    }
-    for (int i = 0; i < 4; ++i) {
-        GameObject& t = GameObject::create("Lapida");
-        t.transform().setPosition({-9.0f + 6.0f * static_cast<float>(i), 0.6f, 36});
-        look(t, PrimitiveKind::Box, {0.45f, 0.45f, 0.5f, 1}, {1, 1.2f, 0.3f});
-    }
-    for (int i = 0; i < 6; ++i) {
-        GameObject& z = GameObject::create("Zombi");
-        z.tag = "NPC";
-        z.layer = LayerMask::kNpc;
-        z.transform().setPosition(
-            {-5.0f + 2.0f * static_cast<float>(i), 1, 12.0f + static_cast<float>(i % 3)});
-        z.addComponent<engine::BoxCollider>().setSize({1, 2, 1});
-        auto& npc = z.addComponent<Scr_BasicNPC>();
-        npc.npcClass = NPC_Class::Zombie;
-        npc.currentHealth = 500;
-        look(z, PrimitiveKind::Capsule, Palette::zombie, {0.9f, 1, 0.9f});
-    }
     for (int i = 0; i < 8; ++i) {
         GameObject& f = GameObject::create("Flor");
-        f.transform().setPosition({-20.0f + 5.5f * static_cast<float>(i), 0.3f, -6});
+        f.transform().setPosition({-20.0f + 5.5f * static_cast<float>(i), 0.3f, -16});
         look(f, PrimitiveKind::Sphere, {0.95f, 0.45f, 0.6f, 1}, glm::vec3(0.6f));
     }
     GameObject& sun = GameObject::create("Sol");
@@ -189,7 +169,7 @@ public:
     }
 };
 
-void buildPlayerAndHud() {
+engine::RectTransform& buildPlayerAndHud() {
     using engine::LayerMask;
     GameObject& camera = GameObject::create("Main Camera");
     camera.tag = "MainCamera";
@@ -198,7 +178,7 @@ void buildPlayerAndHud() {
     GameObject& player = GameObject::create("Player");
     player.tag = "Player";
     player.layer = LayerMask::kPlayer;
-    player.transform().setPosition({0, 1, 0});
+    player.transform().setPosition({0, 1, -6});
     GameObject& ground = child(player, "GroundCheck");
     ground.transform().setLocalPosition({0, -1, 0});
     GameObject& model = child(player, "Model");
@@ -269,13 +249,60 @@ void buildPlayerAndHud() {
     auto& start = GameObject::create("Inicio").addComponent<PatioStart>();
     start.hud = &ui;
     start.player = &player;
+    return engine::ensureRectTransform(hud);
+}
+
+// Shows a structure's state: grey until raised, blue while standing, dark once destroyed.
+class AspectoEstructura : public engine::Component {
+public:
+    HUERTO_COMPONENT(AspectoEstructura)
+    engine::Ref<EstructuraSalud> estructura;
+    engine::Ref<engine::ShapeRenderer> forma;
+    void update() override {
+        const EstructuraSalud* e = estructura.get();
+        engine::ShapeRenderer* f = forma.get();
+        if (!e || !f) return;
+        f->color = e->EstaDestruida()       ? Palette::structureDown
+                   : e->estructuraLevantada ? Palette::structureRaised
+                                            : Palette::neutral;
+    }
+};
+
+// The match's objects come without looks or bodies: give them theirs.
+void vestirPartida() {
+    using engine::LayerMask;
+    for (EstructuraSalud* e : engine::findAll<EstructuraSalud>(true)) {
+        GameObject& o = e->gameObject();
+        auto& shape = look(o, PrimitiveKind::Cylinder, Palette::neutral, {2, 1.5f, 2});
+        shape.offset = {0, 1.5f, 0};
+        auto& body = o.addComponent<engine::CapsuleCollider>();
+        body.setCenter({0, 1.5f, 0});
+        auto& aspecto = o.addComponent<AspectoEstructura>();
+        aspecto.estructura = e;
+        aspecto.forma = &shape;
+    }
+    for (MiniBaseSalud* b : engine::findAll<MiniBaseSalud>(true))
+        look(b->gameObject(), PrimitiveKind::Box, Palette::zombie, {2.5f, 1.2f, 2.5f}).offset = {0, 0.6f, 0};
+    for (Scr_EstructuraSpawner* l : engine::findAll<Scr_EstructuraSpawner>(true))
+        look(l->gameObject(), PrimitiveKind::Box, {0.45f, 0.45f, 0.5f, 1}, {1, 1.4f, 0.35f}).offset = {
+            0, 0.7f, 0};
+    if (Scr_NPCSpawner* spawner = engine::findFirst<Scr_NPCSpawner>(true))
+        for (auto& entrada : spawner->listaPrefabsNPC)
+            if (GameObject* t = entrada.prefab.get()) {
+                t->layer = LayerMask::kNpc;
+                auto& body = t->addComponent<engine::BoxCollider>();
+                body.setSize({1, 2, 1});
+                body.setCenter({0, 1, 0});
+                look(*t, PrimitiveKind::Capsule, Palette::zombie, {0.9f, 1, 0.9f}).offset = {0, 1, 0};
+            }
 }
 
 }  // namespace
 
-void buildPatioScene() {
+void ConstruirOpsMap() {
     buildGarden();
-    buildPlayerAndHud();
+    ConstruirObjetosDePartida(buildPlayerAndHud());
+    vestirPartida();
 }
 
 }  // namespace content
