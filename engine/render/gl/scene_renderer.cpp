@@ -267,12 +267,16 @@ void SceneRenderer::drawPoints(const glm::mat4& viewProj, FrameStats& stats) {
         if (!tr || !tr->isActiveAndEnabled() || !tr->emitting) continue;
         const GameObject& o = tr->gameObject();
         const glm::vec3 now = o.transform().position();
-        auto [it, fresh] = trailTails_.try_emplace(o.id(), now);
-        push(it->second, {1.0f, 1.0f, 0.8f});
+        TrailTail& tail = trailTails_.try_emplace(o.id(), TrailTail{now, draws_}).first->second;
+        push(tail.position, {1.0f, 1.0f, 0.8f});
         push(now, {1.0f, 1.0f, 0.8f});
-        it->second = glm::mix(it->second, now, 0.25f);
-        (void)fresh;
+        tail.position = glm::mix(tail.position, now, 0.25f);
+        tail.drawn = draws_;
     }
+    // Bullets come and go by the hundred: forget the tails of trails gone, once they outnumber the live ones.
+    if (trailTails_.size() > 2 * fx->trails.items().size() + 16)
+        std::erase_if(trailTails_, [&](const auto& entry) { return entry.second.drawn != draws_; });
+    ++draws_;
     if (points_.empty()) return;
     glUseProgram(pointProgram_.id());
     glUniformMatrix4fv(pointProgram_.uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));

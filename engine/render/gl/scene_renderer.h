@@ -55,8 +55,13 @@ private:
     std::array<MeshBuffers, kPrimitiveKindCount> kinds_{};
     std::unordered_map<std::uint64_t, MeshBuffers> meshes_;  // by object id, for collider meshes
     std::array<std::vector<Instance>, kPrimitiveKindCount> batches_;
-    std::unordered_map<std::uint64_t, glm::vec3> trailTails_;  // by object id
-    std::vector<float> points_;                                // x, y, z, r, g, b per point or line end
+    struct TrailTail {
+        glm::vec3 position;
+        std::uint64_t drawn;  // the draw it was last seen in
+    };
+    std::unordered_map<std::uint64_t, TrailTail> trailTails_;  // by object id
+    std::uint64_t draws_ = 0;
+    std::vector<float> points_;  // x, y, z, r, g, b per point or line end
     GLuint pointVao_ = 0, pointVbo_ = 0;
 };
 
