@@ -49,10 +49,12 @@ void ConstruirPartidaDePrueba() {
     camara.addComponent<engine::Camera>();
     engine::GameObject& lienzo = engine::GameObject::create("Canvas");
     lienzo.addComponent<engine::Canvas>();
-    engine::RectTransform& canvas = engine::ensureRectTransform(lienzo);
-
-    En("Cartera", {}).addComponent<Scr_PlayerCoins>();
     En("Jugador", {0, 0, -4}).tag = "Player";
+    ConstruirObjetosDePartida(engine::ensureRectTransform(lienzo));
+}
+
+void ConstruirObjetosDePartida(engine::RectTransform& canvas) {
+    En("Cartera", {}).addComponent<Scr_PlayerCoins>();
 
     const engine::SpriteHandle icono = engine::UiAssets::addSprite("IconoEstructura", 32, 32);
     const engine::SpriteHandle iconoListo = engine::UiAssets::addSprite("IconoEstructuraLevantada", 32, 32);
