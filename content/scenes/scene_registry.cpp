@@ -11,7 +11,7 @@ namespace content {
 
 namespace {
 
-// Placeholder until the game's own scenes exist: shows the loop is alive.
+// A bare scene that only shows the loop is alive: for quick runs of the launcher.
 class BootHeartbeat : public engine::Component {
 public:
     HUERTO_COMPONENT(BootHeartbeat)
@@ -32,13 +32,15 @@ private:
 }  // namespace
 
 void registerScenes(engine::Engine& engine) {
-    // Until the menus exist the game opens on the garden map.
-    engine.registerScene("Boot", [] {
+    engine.registerScene("Boot",
+                         [] { engine::GameObject::create("Heartbeat").addComponent<BootHeartbeat>(); });
+    engine.registerScene("Scn_OpsMap", [] {
         engine::GameObject::create("Heartbeat").addComponent<BootHeartbeat>();
         ConstruirOpsMap();
     });
 }
 
-const char* firstScene() { return "Boot"; }
+// Until the menus exist the game opens on the garden map.
+const char* firstScene() { return "Scn_OpsMap"; }
 
 }  // namespace content

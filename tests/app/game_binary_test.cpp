@@ -110,8 +110,8 @@ TEST_F(GameBinary, AQuitSignalEndsTheRunInOrderAndSavesTheChangedPreference) {
         SCOPED_TRACE(QuitSignals::name(s));
         std::filesystem::remove_all(dir / "data");
         // An open-ended run: only the signal can end it.
-        GameProcess game(
-            {"--headless", "--data-dir", (dir / "data").string(), "--set-pref", "NamePlayer=Rosa"});
+        GameProcess game({"--headless", "--scene", "Boot", "--data-dir", (dir / "data").string(),
+                          "--set-pref", "NamePlayer=Rosa"});
         ASSERT_TRUE(game.started());
         ASSERT_TRUE(game.waitForLog("Running scene 'Boot'")) << game.log();
         game.signal(s);
@@ -132,7 +132,7 @@ TEST_F(GameBinary, ABadCommandLineExitsWithTwoAndSaysWhy) {
         {{"--seed", "-1"}, "huerto: --seed needs a whole number"},
         {{"--fixed-dt", "1e-300", "--seconds", "1"}, "huerto: --fixed-dt"},
         {{"--input", "/dev/zero"}, "huerto: --input '/dev/zero': not a regular file"},
-        {{"--headless", "--scene", "Nope\x1b[2J"}, "unknown scene 'Nope\\x1b[2J' (known: Boot)"},
+        {{"--headless", "--scene", "Nope\x1b[2J"}, "unknown scene 'Nope\\x1b[2J' (known: Boot, Scn_OpsMap)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
