@@ -1,6 +1,7 @@
 #include "ai/NpcComun.h"
 
 #include "combat/Scr_PlayerStats.h"
+#include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 #include "engine/nav/nav_mesh_agent.h"
 
@@ -19,9 +20,29 @@ void DetenerAgente(engine::NavMeshAgent* agent) {
     agent->setVelocity(glm::vec3(0.0f));
 }
 
+// The registry holds the enabled players in scene order, which is what a scene-wide search walks.
 Scr_PlayerStats* PrimerJugadorDe(NPC_Class clase, const engine::GameObject* excluido) {
-    for (Scr_PlayerStats* p : engine::findAll<Scr_PlayerStats>())
+    for (const engine::Ref<Scr_PlayerStats>& r : Scr_PlayerStats::Registrados()) {
+        Scr_PlayerStats* p = r.get();
+        if (!p || p->destroyed() || p->gameObject().destroyed() || !p->gameObject().activeInHierarchy())
+            continue;
         if (p->playerClass == clase && &p->gameObject() != excluido) return p;
+    }
+    return nullptr;
+}
+
+void PagarRecompensa(int monedas) { (void)monedas; }
+
+IAtacable* AtacableEnHijos(const engine::GameObject& objeto, TipoAtacable tipo, const IAtacable* excluido) {
+    if (!objeto.activeInHierarchy()) return nullptr;
+    for (const std::unique_ptr<engine::Component>& c : objeto.components()) {
+        if (c->destroyed()) continue;
+        auto* a = dynamic_cast<IAtacable*>(c.get());
+        if (a && a != excluido && a->TipoDeAtacable() == tipo) return a;
+    }
+    const engine::Transform& t = objeto.transform();
+    for (int i = 0; i < t.childCount(); ++i)
+        if (IAtacable* a = AtacableEnHijos(t.child(i).gameObject(), tipo, excluido)) return a;
     return nullptr;
 }
 

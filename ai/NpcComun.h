@@ -1,7 +1,9 @@
 #pragma once
 // What the basic NPC and the NPC brain do alike: take a bullet's base damage, stop their agent, find the
-// first player of the side they fight, aggro and the status effects.
+// first player of the side they fight, pay a kill's reward, find targets on an object, aggro and the
+// status effects.
 #include <algorithm>
+#include <cmath>
 #include <glm/gtc/quaternion.hpp>
 
 #include "data/IAtacable.h"
@@ -22,6 +24,48 @@ Scr_PlayerStats* PrimerJugadorDe(NPC_Class clase, const engine::GameObject* excl
 // A bullet of the other side deals its base damage once (the sweep may have claimed it already); true
 // when it came from the other side, which starts the NPC's aggro before the bullet is spent.
 bool DañoDeBala(IAtacable& npc, IProyectil& bala);
+
+// A contact that brings a bullet hands it to the NPC's bullet entry point.
+template <class Npc>
+void ContactoDeBala(Npc& npc, engine::GameObject* otro) {
+    if (otro)
+        if (IProyectil* bala = IProyectil::DeContacto(*otro)) npc.RecibirImpactoDeBala(*bala);
+}
+
+// Nothing before the bullet is armed; base damage from another team and aggro; spent in any case.
+template <class Npc>
+void ImpactoDeBala(Npc& npc, IProyectil& bala) {
+    if (!bala.PuedeGolpear()) return;
+    if (DañoDeBala(npc, bala)) npc.IniciarAggro();
+    bala.Consumir();
+}
+
+// The coin reward of a kill; the coin wallet is paid from here once it exists.
+void PagarRecompensa(int monedas);
+
+// The first target of that kind on the object or its active children (depth first, sibling order),
+// other than `excluido`.
+IAtacable* AtacableEnHijos(const engine::GameObject& objeto, TipoAtacable tipo,
+                           const IAtacable* excluido = nullptr);
+
+// Speed effects end through the NPC's own record of what still runs when it keeps one; otherwise the
+// agent goes back to the base speed.
+template <class Npc>
+void EmpezarLento(Npc& npc, float Npc::*baseSpeed, float factor) {
+    const float f = std::clamp(1.0f - factor, 0.0f, 1.0f);
+    if constexpr (requires { npc.EmpezarEfecto(Npc::Efecto::Lento, f); })
+        npc.EmpezarEfecto(Npc::Efecto::Lento, f);
+    else if (engine::NavMeshAgent* a = npc.agent.get())
+        a->speed = npc.*baseSpeed * f;
+}
+
+template <class Npc>
+void TerminarLento(Npc& npc, float Npc::*baseSpeed) {
+    if constexpr (requires { npc.TerminarEfecto(Npc::Efecto::Lento); })
+        npc.TerminarEfecto(Npc::Efecto::Lento);
+    else if (engine::NavMeshAgent* a = npc.agent.get())
+        a->speed = npc.*baseSpeed;
+}
 
 // A fresh aggro locks on the player; a running one only renews its timer.
 template <class Npc>
@@ -47,6 +91,8 @@ engine::Routine RutinaCongelar(Npc& npc, float duration) {
     co_await engine::wait::seconds(duration);
     npc.isFrozen = false;
     if (engine::Animator* anim = npc.animator.get()) anim->setBool("Frozen", false);
+    // A freeze that outlasts its NPC's life must not set the body walking again.
+    if (npc.isDead) co_return;
     if (engine::NavMeshAgent* a = npc.agent.get(); a && a->isActiveAndEnabled()) a->isStopped = false;
 }
 
@@ -55,7 +101,7 @@ void Freeze(Npc& npc, float Npc::*baseSpeed, float duration) {
     if (npc.isDead) return;
     if (npc.slowCoroutine) {
         npc.stopRoutine(npc.slowCoroutine);
-        if (engine::NavMeshAgent* a = npc.agent.get()) a->speed = npc.*baseSpeed;
+        TerminarLento(npc, baseSpeed);
     }
     npc.stopRoutine(npc.freezeCoroutine);
     npc.freezeCoroutine = npc.startRoutine(npc.RutinaCongelar(duration));
@@ -63,15 +109,14 @@ void Freeze(Npc& npc, float Npc::*baseSpeed, float duration) {
 
 template <class Npc>
 engine::Routine RutinaRalentizar(Npc& npc, float Npc::*baseSpeed, float factor, float duracion) {
-    if (engine::NavMeshAgent* a = npc.agent.get())
-        a->speed = npc.*baseSpeed * std::clamp(1.0f - factor, 0.0f, 1.0f);
+    EmpezarLento(npc, baseSpeed, factor);
     co_await engine::wait::seconds(duracion);
-    if (engine::NavMeshAgent* a = npc.agent.get()) a->speed = npc.*baseSpeed;
+    TerminarLento(npc, baseSpeed);
 }
 
 template <class Npc>
 void Ralentizar(Npc& npc, float factor, float duracion) {
-    if (npc.isDead || !npc.agent || npc.isFrozen) return;
+    if (npc.isDead || !npc.agent || npc.isFrozen || !std::isfinite(factor)) return;
     npc.stopRoutine(npc.slowCoroutine);
     npc.slowCoroutine = npc.startRoutine(npc.RutinaRalentizar(factor, duracion));
 }

@@ -1,19 +1,97 @@
+// The basic NPC's life cycle, its registries and its choice of target.
 #include "ai/Scr_BasicNPC.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "ai/NpcComun.h"
+#include "ai/RejillaNpc.h"
+#include "ai/Scr_Plant.h"
+#include "combat/Scr_BombaDeFrijol.h"
 #include "combat/Scr_PlayerStats.h"
 #include "data/EventosDeCombate.h"
 #include "engine/anim/animator.h"
+#include "engine/audio/audio_source.h"
 #include "engine/core/engine.h"
+#include "engine/core/random.h"
+#include "engine/core/static_reset.h"
+#include "engine/core/time.h"
 #include "engine/nav/nav_mesh_agent.h"
 #include "engine/physics/physics.h"
 
 namespace {
-constexpr float kRetiradaSinAnimacion = 2.0f;
+constexpr float kInfinito = std::numeric_limits<float>::infinity();
 
+const bool resetRegistered = engine::StaticReset::add([] { Scr_BasicNPC::OnNpcKill.clear(); });
+
+float distancia(const engine::Transform& a, const engine::Transform& b) {
+    return glm::distance(a.position(), b.position());
+}
+
+glm::vec3 posicionDe(const engine::Component& c) { return c.transform().position(); }
+glm::vec3 posicionDe(IEstructuraAtacable& e) { return e.ObtenerTransform()->position(); }
+
+// The nearest entry for which `vale` holds, strictly nearer than `limite`; the first of equals wins.
+template <class T, class Pred>
+T* masCercano(const std::vector<engine::Ref<T>>& lista, const glm::vec3& desde, float limite, Pred vale) {
+    T* mejor = nullptr;
+    for (const engine::Ref<T>& r : lista) {
+        T* x = r.get();
+        if (!x || !vale(*x)) continue;
+        const float d = glm::distance(desde, posicionDe(*x));
+        if (d < limite) {
+            limite = d;
+            mejor = x;
+        }
+    }
+    return mejor;
+}
 }  // namespace
+
+void Scr_BasicNPC::SetProbabilidadAtacarMiniBase(float p) {
+    RegistrosNpc::probabilidadAtacarMiniBase = std::clamp(p, 0.0f, 1.0f);
+}
+
+void Scr_BasicNPC::SetRoleRatios(float support, float flanker) {
+    RegistrosNpc::roleSupportRatio = std::clamp(support, 0.0f, 1.0f);
+    RegistrosNpc::roleFlankerRatio = std::clamp(flanker, 0.0f, 1.0f);
+}
+
+void Scr_BasicNPC::AssignRolesToWave(const std::vector<Scr_BasicNPC*>& npcs) {
+    for (Scr_BasicNPC* n : npcs)
+        if (n) n->RollRole();
+}
+
+void Scr_BasicNPC::RollRole() {
+    const float r = engine::Random::value();
+    if (r < RegistrosNpc::roleSupportRatio)
+        role = NPC_Role::Support;
+    else if (r < RegistrosNpc::roleSupportRatio + RegistrosNpc::roleFlankerRatio)
+        role = NPC_Role::Flanker;
+    else
+        role = NPC_Role::Frontal;
+}
+
+void Scr_BasicNPC::onEnable() {
+    RegistrosNpc::AltaNPC(*this);
+    // Start does the first set-up; a later re-enable only brings the thinking back.
+    if (iniciado_ && !isDead) {
+        IniciarLlamadasRepetidas();
+        startRoutine(RutinaPensar());
+    }
+}
+
+void Scr_BasicNPC::onDisable() {
+    RegistrosNpc::BajaNPC(*this);
+    ReleaseAttackSlot();
+    LiberarFrijol();
+    OcultarIndicadorGrupal();
+    TerminarEfectos();
+    cancelInvoke();
+    stopAllRoutines();
+    isAttacking = false;
+    isSpawning = false;
+}
 
 void Scr_BasicNPC::start() {
     agent = getComponent<engine::NavMeshAgent>();
@@ -23,6 +101,40 @@ void Scr_BasicNPC::start() {
         baseMoveSpeed = a->speed;
     }
     BuscarJugadorEnemigo();
+    if (npcStatsData) {
+        currentHealth = npcStatsData->maxHealth;
+        attackCooldown = npcStatsData->fireRate;
+        MostrarSalud();
+    }
+    if (engine::AudioSource* s = audioSource.get()) {
+        s->spatialBlend = spatialBlend;
+        s->minDistance = minAudioDistance;
+        s->maxDistance = maxAudioDistance;
+        s->rolloffMode = engine::AudioRolloffMode::Linear;
+    }
+    if (autoAssignRole) RollRole();
+    priorizarMiniBase = RegistrosNpc::oleadaDefiendeBasesActiva && npcClass == NPC_Class::Zombie &&
+                        engine::Random::value() < RegistrosNpc::probabilidadAtacarMiniBase;
+    iniciado_ = true;
+    ScanForEnemyNPCs();
+    IniciarLlamadasRepetidas();
+    startRoutine(RutinaSpawn());
+    startRoutine(RutinaPensar());
+}
+
+// The local scan ran once already at start; a re-enable gets its first one on the period.
+void Scr_BasicNPC::IniciarLlamadasRepetidas() {
+    if (enemyScanInterval > 0)
+        invokeRepeating("ScanForEnemyNPCs", enemyScanInterval, enemyScanInterval,
+                        [this] { ScanForEnemyNPCs(); });
+    if (globalStructureScanInterval > 0)
+        invokeRepeating("ScanGlobalStructure", 1.0f, globalStructureScanInterval,
+                        [this] { ScanGlobalStructure(); });
+    if (indicatorScanInterval > 0)
+        invokeRepeating("TryRunGroupIndicatorScan", 1.0f, indicatorScanInterval,
+                        [this] { TryRunGroupIndicatorScan(); });
+    if (npcStatsData && npcStatsData->hasSpeedAura && npcStatsData->auraInterval > 0)
+        invokeRepeating("EmitSpeedAura", 1.0f, npcStatsData->auraInterval, [this] { EmitSpeedAura(); });
 }
 
 void Scr_BasicNPC::BuscarJugadorEnemigo() {
@@ -31,79 +143,199 @@ void Scr_BasicNPC::BuscarJugadorEnemigo() {
     playerTransform = p ? &p->transform() : nullptr;
 }
 
-void Scr_BasicNPC::onCollisionEnter(const engine::Collision& collision) {
-    if (engine::GameObject* otro = collision.gameObject())
-        if (IProyectil* bala = IProyectil::DeContacto(*otro)) RecibirImpactoDeBala(*bala);
-}
-
-void Scr_BasicNPC::onTriggerEnter(engine::Collider& other) {
-    if (IProyectil* bala = IProyectil::DeContacto(other.gameObject())) RecibirImpactoDeBala(*bala);
-}
-
-void Scr_BasicNPC::RecibirImpactoDeBala(IProyectil& bala) {
-    if (!bala.PuedeGolpear()) return;
-    if (npc_comun::DañoDeBala(*this, bala)) IniciarAggro();
-    bala.Consumir();
-}
-
 void Scr_BasicNPC::IniciarAggro() { npc_comun::IniciarAggro(*this); }
 
-bool Scr_BasicNPC::TakeDamage(int damage, bool cuentaParaMonedas) {
-    if (isDead) return false;
-    currentHealth = std::max(0, currentHealth - damage);
-    if (currentHealth <= 0) {
-        Die(cuentaParaMonedas, -1);
+IEstructuraAtacable* Scr_BasicNPC::EstructuraMasCercana(float limite) const {
+    const auto& fuente = priorizarMiniBase ? RegistrosNpc::AllMiniBases : RegistrosNpc::AllStructures;
+    return masCercano(fuente, transform().position(), limite, [this](IEstructuraAtacable& e) {
+        return e.GetTeamClass() == EnemyClass() &&
+               (!priorizarMiniBase || (e.EstaActiva() && !e.EstaDestruida()));
+    });
+}
+
+void Scr_BasicNPC::ScanForEnemyNPCs() {
+    if (isAggro) return;
+    const glm::vec3 pos = transform().position();
+    if (!onlyAttackStructures && !priorizarMiniBase) {
+        // The first of equals in list order is the one of lowest index.
+        RejillaNpc::Candidatos(pos, distanceToDetect, vecinos_);
+        Scr_BasicNPC* mejorNpc = nullptr;
+        float mejorD = distanceToDetect;
+        int mejorI = -1;
+        for (int i : vecinos_) {
+            Scr_BasicNPC* n = RegistrosNpc::AllNPCs[static_cast<std::size_t>(i)].get();
+            if (!n || n == this || n->npcClass != EnemyClass()) continue;
+            const float d = glm::distance(pos, n->transform().position());
+            if (d < mejorD || (mejorNpc && d == mejorD && i < mejorI)) {
+                mejorD = d;
+                mejorI = i;
+                mejorNpc = n;
+            }
+        }
+        if (mejorNpc) targetNPC = mejorNpc;
+
+        if (Scr_Plant* p = masCercano(RegistrosNpc::AllPots, pos, distanceToDetect, [this](Scr_Plant& x) {
+                return x.data && x.data->plantClass == EnemyClass();
+            }))
+            targetPot = p;
+    }
+    // Only a structure found here is local: with none, a far one from the global scan stays the target.
+    if (IEstructuraAtacable* e = EstructuraMasCercana(distanceToDetect)) {
+        targetEstructura = e;
+        targetIsGlobal = false;
+    }
+}
+
+void Scr_BasicNPC::ScanGlobalStructure() {
+    if (isAggro || currentTarget) return;
+    if (IEstructuraAtacable* e = EstructuraMasCercana(kInfinito)) {
+        targetEstructura = e;
+        currentTarget = e->ObtenerTransform();
+        targetIsGlobal = true;
+    }
+}
+
+void Scr_BasicNPC::ActualizarAggro(float dt) {
+    if (!isAggro) return;
+    aggroTimer -= dt;
+    if (aggroTimer > 0) return;
+    isAggro = false;
+    currentTarget = nullptr;
+    targetNPC = nullptr;
+    targetEstructura = nullptr;
+    targetPot = nullptr;
+    targetIsGlobal = false;
+}
+
+void Scr_BasicNPC::LiberarFrijol() {
+    if (frijolId_ != 0) {
+        auto it = RegistrosNpc::BeanChasers.find(frijolId_);
+        if (it != RegistrosNpc::BeanChasers.end()) {
+            // A bean that is gone takes its count with it.
+            if (!targetBean || it->second < 2)
+                RegistrosNpc::BeanChasers.erase(it);
+            else
+                --it->second;
+        }
+    }
+    targetBean = nullptr;
+    frijolId_ = 0;
+}
+
+// True when the lure decided the target.
+bool Scr_BasicNPC::EvaluarFrijol() {
+    const glm::vec3 pos = transform().position();
+    if (!targetBean) {
+        LiberarFrijol();
+        Scr_BombaDeFrijol* mejor =
+            masCercano(Scr_BombaDeFrijol::AllBeans(), pos, beanDetectionRadius, [this](Scr_BombaDeFrijol& b) {
+                auto it = RegistrosNpc::BeanChasers.find(b.gameObject().id());
+                return it == RegistrosNpc::BeanChasers.end() || it->second < maxNPCsPerBean;
+            });
+        if (!mejor) return false;
+        targetBean = mejor;
+        frijolId_ = mejor->gameObject().id();
+        currentTarget = &mejor->transform();
+        ++RegistrosNpc::BeanChasers[frijolId_];
         return true;
     }
-    if (engine::Animator* anim = animator.get()) anim->setTrigger("Impacto");
-    return false;
-}
-
-void Scr_BasicNPC::Freeze(float duration) {
-    npc_comun::Freeze(*this, &Scr_BasicNPC::baseMoveSpeed, duration);
-}
-
-engine::Routine Scr_BasicNPC::RutinaCongelar(float duration) {
-    return npc_comun::RutinaCongelar(*this, duration);
-}
-
-void Scr_BasicNPC::Ralentizar(float factor, float duracion) {
-    npc_comun::Ralentizar(*this, factor, duracion);
-}
-
-engine::Routine Scr_BasicNPC::RutinaRalentizar(float factor, float duracion) {
-    return npc_comun::RutinaRalentizar(*this, &Scr_BasicNPC::baseMoveSpeed, factor, duracion);
-}
-
-void Scr_BasicNPC::AplicarQuemadura(int dañoPorTick, float intervalo, float duracion) {
-    if (isDead) return;
-    stopRoutine(quemaduraCoroutine);
-    quemaduraCoroutine = startRoutine(RutinaQuemadura(dañoPorTick, intervalo, duracion));
-}
-
-engine::Routine Scr_BasicNPC::RutinaQuemadura(int dañoPorTick, float intervalo, float duracion) {
-    // Ticks are counted, not summed, so a duration that is a whole number of intervals gives exactly that
-    // many ticks.
-    for (int tick = 0; static_cast<float>(tick) * intervalo < duracion; ++tick) {
-        co_await engine::wait::seconds(intervalo);
-        if (isDead) co_return;
-        TakeDamage(dañoPorTick, true);
-        EventosDeCombate::OnDañoInfligido.raise(dañoPorTick);
+    if (glm::distance(pos, targetBean->transform().position()) > beanDetectionRadius) {
+        LiberarFrijol();
+        return false;
     }
+    currentTarget = &targetBean->transform();
+    return true;
 }
 
-void Scr_BasicNPC::Die(bool darMonedas, float customDelay) {
-    if (isDead) return;
-    isDead = true;
-    for (engine::Collider* c : gameObject().getComponentsInChildren<engine::Collider>(true))
-        c->setEnabled(false);
-    if (Scr_PlayerStats* p = npc_comun::PrimerJugadorDe(EnemyClass())) p->OnKill();
-    (void)darMonedas;  // the coin wallet pays the reward once it exists
-    OnDeath.raise();
-    OnDeath.clear();
-    cancelInvoke();
-    npc_comun::DetenerAgente(agent.get());
-    if (engine::Animator* anim = animator.get()) anim->setBool("isWalking", false);
-    engine::destroy(gameObject(), customDelay >= 0 ? customDelay : kRetiradaSinAnimacion);
-    EventosDeCombate::OnNpcMuerto.raise();
+void Scr_BasicNPC::ElegirObjetivo() {
+    const bool soloEstructuras = onlyAttackStructures || priorizarMiniBase;
+    if (soloEstructuras) isAggro = false;
+    if (!playerTransform || !playerStats) BuscarJugadorEnemigo();
+    Scr_PlayerStats* jugador = playerStats.get();
+    if (currentTarget && currentTarget == playerTransform && jugador && jugador->isDown()) {
+        currentTarget = nullptr;
+        isAggro = false;
+    }
+    if (!currentTarget) {
+        targetNPC = nullptr;
+        targetEstructura = nullptr;
+        targetPot = nullptr;
+        LiberarFrijol();
+        targetIsGlobal = false;
+        isAggro = false;
+    } else if (isAggro) {
+        return;
+    }
+
+    if (npcClass == NPC_Class::Zombie && !soloEstructuras && EvaluarFrijol()) return;
+
+    const engine::Transform& yo = transform();
+    float dJugador = kInfinito, dNpc = kInfinito, dPlanta = kInfinito, dEstructura = kInfinito;
+    if (soloEstructuras) {
+        targetNPC = nullptr;
+        targetPot = nullptr;
+        LiberarFrijol();
+    } else {
+        if (engine::Transform* pt = playerTransform.get(); pt && jugador && !jugador->isDown())
+            dJugador = distancia(yo, *pt);
+        if (Scr_BasicNPC* n = targetNPC.get()) {
+            dNpc = distancia(yo, n->transform());
+            if (dNpc > distanceToDetect) {
+                targetNPC = nullptr;
+                dNpc = kInfinito;
+            }
+        }
+        if (Scr_Plant* p = targetPot.get()) {
+            dPlanta = distancia(yo, p->transform());
+            if (dPlanta > distanceToDetect) {
+                targetPot = nullptr;
+                dPlanta = kInfinito;
+            }
+        }
+    }
+    IEstructuraAtacable* estructura = targetEstructura.get();
+    if (estructura) {
+        dEstructura = distancia(yo, *estructura->ObtenerTransform());
+        if (targetIsGlobal) {
+            if (dEstructura <= distanceToDetect) targetIsGlobal = false;
+        } else if (dEstructura > distanceToDetect) {
+            targetEstructura = nullptr;
+            estructura = nullptr;
+            dEstructura = kInfinito;
+        }
+    }
+
+    currentTarget = nullptr;
+    float mejor = distanceToDetect;
+    const auto considerar = [&](float d, engine::Transform* t) {
+        if (t && d < mejor) {
+            mejor = d;
+            currentTarget = t;
+        }
+    };
+    considerar(dJugador, playerTransform.get());
+    if (Scr_BasicNPC* n = targetNPC.get()) considerar(dNpc, &n->transform());
+    if (estructura && !targetIsGlobal) considerar(dEstructura, estructura->ObtenerTransform());
+    if (Scr_Plant* p = targetPot.get()) considerar(dPlanta, &p->transform());
+
+    if (!currentTarget && targetIsGlobal && estructura) currentTarget = estructura->ObtenerTransform();
+    engine::Transform* zona = RegistrosNpc::zonaAtraccion.get();
+    if (!currentTarget && zona) currentTarget = zona;
+    isTargetZona = zona && currentTarget == zona;
+}
+
+engine::Routine Scr_BasicNPC::RutinaPensar() {
+    ultimoTick_ = engine::Time::timeAsDouble();
+    while (!isDead) {
+        const double ahora = engine::Time::timeAsDouble();
+        const float dt = static_cast<float>(ahora - ultimoTick_);
+        ultimoTick_ = ahora;
+        ActualizarAggro(dt);
+        ElegirObjetivo();
+        if (!isFrozen && !isSpawning) {
+            PasoDeMovimiento(dt);
+            PasoDeAtaque();
+        }
+        co_await engine::wait::seconds(0.3);
+    }
 }

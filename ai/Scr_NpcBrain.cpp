@@ -28,19 +28,14 @@ void Scr_NpcBrain::BuscarJugadorEnemigo() {
 }
 
 void Scr_NpcBrain::onCollisionEnter(const engine::Collision& collision) {
-    if (engine::GameObject* otro = collision.gameObject())
-        if (IProyectil* bala = IProyectil::DeContacto(*otro)) RecibirImpactoDeBala(*bala);
+    npc_comun::ContactoDeBala(*this, collision.gameObject());
 }
 
 void Scr_NpcBrain::onTriggerEnter(engine::Collider& other) {
-    if (IProyectil* bala = IProyectil::DeContacto(other.gameObject())) RecibirImpactoDeBala(*bala);
+    npc_comun::ContactoDeBala(*this, &other.gameObject());
 }
 
-void Scr_NpcBrain::RecibirImpactoDeBala(IProyectil& bala) {
-    if (!bala.PuedeGolpear()) return;
-    if (npc_comun::DañoDeBala(*this, bala)) IniciarAggro();
-    bala.Consumir();
-}
+void Scr_NpcBrain::RecibirImpactoDeBala(IProyectil& bala) { npc_comun::ImpactoDeBala(*this, bala); }
 
 void Scr_NpcBrain::IniciarAggro() { npc_comun::IniciarAggro(*this); }
 

@@ -41,6 +41,21 @@ void playRandom(engine::AudioSource* source, const Scr_PlayerStats::ClipList& cl
 
 }  // namespace
 
+std::vector<engine::Ref<Scr_PlayerStats>> Scr_PlayerStats::registrados_;
+const bool Scr_PlayerStats::resetRegistered_ = engine::StaticReset::add([] { registrados_.clear(); });
+
+// Object ids grow with creation, which is the scene's order.
+void Scr_PlayerStats::onEnable() {
+    const engine::ObjectId id = gameObject().id();
+    auto pos = std::find_if(registrados_.begin(), registrados_.end(),
+                            [id](const auto& r) { return !r || r->gameObject().id() > id; });
+    registrados_.insert(pos, this);
+}
+
+void Scr_PlayerStats::onDisable() {
+    std::erase_if(registrados_, [this](const auto& r) { return !r || r.get() == this; });
+}
+
 void Scr_PlayerStats::start() {
     if (playerStatsData) healthPlayer = playerStatsData->maxHealthPlayer;
     healthSmooth = static_cast<float>(healthPlayer);

@@ -118,6 +118,11 @@ public:
     bool EstaVivo() const override { return !isDown_; }
     bool RecibirAtaque(int daño, const FuenteDeDaño& fuente) override;
 
+    // Enabled players in scene order: the first of a side is the one a scene-wide search would find.
+    static const std::vector<engine::Ref<Scr_PlayerStats>>& Registrados() { return registrados_; }
+
+    void onEnable() override;
+    void onDisable() override;
     void start() override;
     void update() override;
     // Ends running freeze, slow, burn and regeneration loop as if they had run out.
@@ -135,6 +140,9 @@ private:
     engine::Routine freezeRoutine(float duration);
     engine::Routine slowRoutine(float factor, float duracion);
     engine::Routine burnRoutine(int damage, float intervalo, float duracion);
+
+    static std::vector<engine::Ref<Scr_PlayerStats>> registrados_;
+    static const bool resetRegistered_;
 
     bool isDown_ = false;
     engine::RoutineHandle regenRoutine_;

@@ -14,6 +14,8 @@ public:
     engine::Transform* ObtenerTransform() override = 0;
     virtual void RecibirDanio(float cantidad) = 0;
     virtual bool EstaDestruida() const = 0;
+    // Kinds that wake up for a part of the match (mini bases, tombstones) say when they are in play.
+    virtual bool EstaActiva() const { return true; }
 
     TipoAtacable TipoDeAtacable() const override { return TipoAtacable::Estructura; }
     bool EstaVivo() const override { return !EstaDestruida(); }

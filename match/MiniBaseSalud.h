@@ -21,7 +21,7 @@ public:
 
     void awake() override;
 
-    bool EstaActiva() const { return activa; }
+    bool EstaActiva() const override { return activa; }
     engine::Transform* ObtenerTransform() override;
     // Ignored unless active and not destroyed.
     void RecibirDanio(float cantidad) override;

@@ -20,7 +20,7 @@ public:
 
     void start() override;
 
-    bool EstaActiva() const { return estructuraActiva; }
+    bool EstaActiva() const override { return estructuraActiva; }
     engine::Transform* ObtenerTransform() override;
     // Ignored when destroyed or not active.
     void RecibirDanio(float cantidad) override;

@@ -1,5 +1,6 @@
 #include "match/Scr_WaveManager.h"
 
+#include "ai/RegistrosNpc.h"
 #include "combat/Scr_PlayerStats.h"
 #include "data/EventosDeCombate.h"
 #include "engine/core/singleton.h"
@@ -28,9 +29,16 @@ void Scr_WaveManager::awake() {
     });
 }
 
+// What a lost match left class-wide (a defend-the-bases flag, the zone, lures and slots) must not reach
+// the next one.
+void Scr_WaveManager::start() { RegistrosNpc::ReiniciarEstadoDePartida(); }
+
+// Only the scene's own manager subscribed; a duplicate that removed itself leaves the match alone.
 void Scr_WaveManager::onDestroy() {
+    if (!muerteDeNpc_) return;
     Scr_PlayerStats::OnAlgunJugadorDañado.remove(dañoDeJugador_);
     EventosDeCombate::OnNpcMuerto.remove(muerteDeNpc_);
+    RegistrosNpc::ReiniciarEstadoDePartida();
 }
 
 void Scr_WaveManager::NotificarKill() { killsEnOleada++; }

@@ -22,6 +22,7 @@ public:
     int estructurasPerdidasOleada = 0;
 
     void awake() override;
+    void start() override;
     void onDestroy() override;
 
     void NotificarKill();
