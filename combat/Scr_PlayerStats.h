@@ -116,16 +116,16 @@ public:
     TipoAtacable TipoDeAtacable() const override { return TipoAtacable::Jugador; }
     engine::Transform* ObtenerTransform() override { return &transform(); }
     bool EstaVivo() const override { return !isDown_; }
+    void Curar(int cantidad) override { HealthPlayer(cantidad); }
     bool RecibirAtaque(int daño, const FuenteDeDaño& fuente) override;
 
     // Enabled players in scene order: the first of a side is the one a scene-wide search would find.
     static const std::vector<engine::Ref<Scr_PlayerStats>>& Registrados() { return registrados_; }
 
     void onEnable() override;
-    void onDisable() override;
     void start() override;
     void update() override;
-    // Ends running freeze, slow, burn and regeneration loop as if they had run out.
+    // Leaves the registry; ends running freeze, slow, burn and regeneration loop as if they had run out.
     void onDisable() override;
     void onCollisionEnter(const engine::Collision& collision) override;
     void onTriggerEnter(engine::Collider& other) override;

@@ -459,7 +459,7 @@ TEST_F(WeaponFireTest, HeldBackWeaponsStillZoom) {
         Scr_PlayerStats& jugador = crearJugador(glm::vec3(0), NPC_Class::Plant, 100);
         Scr_WeaponController& w = crearArma(rifle(), &jugador.gameObject());
         w.playerCamera = &camara;
-        if (caso == 0) w.canShoot = false;
+        if (caso == 0) w.bloqueoDisparo.bloquear(MotivoDeBloqueo::Externo);
         stepFrames(1);
         if (caso == 1) jugador.HealthPlayer(-100);
         ASSERT_TRUE(caso == 0 || jugador.isDown());
