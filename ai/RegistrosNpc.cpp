@@ -2,8 +2,7 @@
 
 #include <algorithm>
 
-#include "ai/Scr_BasicNPC.h"
-#include "ai/Scr_Plant.h"
+#include "engine/core/ref.h"
 #include "engine/core/static_reset.h"
 
 const bool RegistrosNpc::resetRegistered_ = engine::StaticReset::add([] {
@@ -18,18 +17,7 @@ const bool RegistrosNpc::resetRegistered_ = engine::StaticReset::add([] {
     ++versionNPCs_;
 });
 
-void RegistrosNpc::RegisterPot(Scr_Plant& p) { AllPots.emplace_back(&p); }
-void RegistrosNpc::UnregisterPot(Scr_Plant& p) { quitarPrimero(AllPots, &p); }
-
-void RegistrosNpc::AltaNPC(Scr_BasicNPC& npc) {
-    AllNPCs.emplace_back(&npc);
-    ++versionNPCs_;
-}
-
-void RegistrosNpc::BajaNPC(Scr_BasicNPC& npc) {
-    std::erase_if(AllNPCs, [&npc](const auto& r) { return !r || r.get() == &npc; });
-    ++versionNPCs_;
-}
+void RegistrosNpc::CambioEnNPCs() { ++versionNPCs_; }
 
 void RegistrosNpc::ReiniciarEstadoDePartida() {
     zonaAtraccion = nullptr;
@@ -37,7 +25,8 @@ void RegistrosNpc::ReiniciarEstadoDePartida() {
     BeanChasers.clear();
     AttackSlots.clear();
     ultimoScanGrupo = -999;
-    const auto muerto = [](const auto& r) { return !r; };
+    // By slot, so this file needs neither the NPC nor the plant.
+    const auto muerto = [](const auto& r) { return engine::detail::resolveComponent(r.slot()) == nullptr; };
     if (std::erase_if(AllNPCs, muerto) > 0) ++versionNPCs_;
     std::erase_if(AllStructures, muerto);
     std::erase_if(AllMiniBases, muerto);

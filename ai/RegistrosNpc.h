@@ -36,8 +36,15 @@ public:
     static void UnregisterStructure(IEstructuraAtacable& e) { quitarPrimero(AllStructures, &e); }
     static void RegisterMiniBase(IEstructuraAtacable& m) { AllMiniBases.emplace_back(&m); }
     static void UnregisterMiniBase(IEstructuraAtacable& m) { quitarPrimero(AllMiniBases, &m); }
-    static void RegisterPot(Scr_Plant& p);
-    static void UnregisterPot(Scr_Plant& p);
+    // Templates so this header needs no plant: the plant registers itself from its own file.
+    template <class Planta = Scr_Plant>
+    static void RegisterPot(Planta& p) {
+        AllPots.emplace_back(&p);
+    }
+    template <class Planta = Scr_Plant>
+    static void UnregisterPot(Planta& p) {
+        quitarPrimero(AllPots, &p);
+    }
 
     // What one match leaves behind: the wave flags, the zone, lure counts, slot arrays and entries of
     // actors that are gone. Live actors stay listed, as they belong to the match that is starting.
@@ -45,8 +52,8 @@ public:
 
     // Bumped on every change of AllNPCs, so the spatial grid knows when its indices are stale.
     static std::uint64_t VersionNPCs() { return versionNPCs_; }
-    static void AltaNPC(Scr_BasicNPC& npc);
-    static void BajaNPC(Scr_BasicNPC& npc);
+    // Out of line on purpose: whoever lists NPCs links this file, and with it the reset of the registries.
+    static void CambioEnNPCs();
 
 private:
     template <class T>

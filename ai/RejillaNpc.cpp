@@ -3,25 +3,16 @@
 #include <algorithm>
 #include <cmath>
 
-#include "ai/RegistrosNpc.h"
-#include "ai/Scr_BasicNPC.h"
-#include "engine/core/time.h"
+namespace {
+bool finito(const glm::vec3& p) { return std::isfinite(p.x) && std::isfinite(p.z); }
+}  // namespace
 
-void RejillaNpc::actualizar() {
-    const std::int64_t frame = engine::Time::frameCount();
-    if (frame == frame_ && version_ == RegistrosNpc::VersionNPCs()) return;
-    frame_ = frame;
-    version_ = RegistrosNpc::VersionNPCs();
-
-    const auto& lista = RegistrosNpc::AllNPCs;
-    const int n = static_cast<int>(lista.size());
+void RejillaNpc::Reconstruir(const std::vector<glm::vec3>& puntos) {
+    const int n = static_cast<int>(puntos.size());
     float maxX = 0, maxZ = 0;
     bool alguno = false;
-    for (const auto& r : lista) {
-        const Scr_BasicNPC* npc = r.get();
-        if (!npc) continue;
-        const glm::vec3 p = npc->transform().position();
-        if (!std::isfinite(p.x) || !std::isfinite(p.z)) continue;
+    for (const glm::vec3& p : puntos) {
+        if (!finito(p)) continue;
         if (!alguno) {
             minX_ = maxX = p.x;
             minZ_ = maxZ = p.z;
@@ -37,14 +28,12 @@ void RejillaNpc::actualizar() {
     nx_ = alguno ? static_cast<int>((maxX - minX_) / celda_) + 1 : 0;
     nz_ = alguno ? static_cast<int>((maxZ - minZ_) / celda_) + 1 : 0;
 
-    // Counting sort by cell; walking the list in order keeps every cell's indices ascending.
+    // Counting sort by cell; walking the points in order keeps every cell's indices ascending.
     inicio_.assign(static_cast<std::size_t>(nx_ * nz_ + 1), 0);
     celdaDe_.assign(static_cast<std::size_t>(n), -1);
     for (int i = 0; i < n; ++i) {
-        const Scr_BasicNPC* npc = lista[static_cast<std::size_t>(i)].get();
-        if (!npc) continue;
-        const glm::vec3 p = npc->transform().position();
-        if (!std::isfinite(p.x) || !std::isfinite(p.z)) continue;
+        const glm::vec3& p = puntos[static_cast<std::size_t>(i)];
+        if (!finito(p)) continue;
         const int cx = std::clamp(static_cast<int>((p.x - minX_) / celda_), 0, nx_ - 1);
         const int cz = std::clamp(static_cast<int>((p.z - minZ_) / celda_), 0, nz_ - 1);
         const int c = cz * nx_ + cx;
@@ -63,11 +52,11 @@ void RejillaNpc::actualizar() {
     inicio_[0] = 0;
 }
 
-void RejillaNpc::Candidatos(const glm::vec3& centro, float radio, std::vector<int>& out) {
+void RejillaNpc::Candidatos(const glm::vec3& centro, float radio, std::vector<int>& out) const {
     out.clear();
-    actualizar();
-    if (nx_ == 0 || !(radio >= 0) || !std::isfinite(centro.x) || !std::isfinite(centro.z)) return;
-    const auto celdaDe = [](float v, float min, int n) {
+    if (nx_ == 0 || !(radio >= 0) || !finito(centro)) return;
+    // The same rounding as the build, so a point on a search's edge is never in a cell left out.
+    const auto celdaDe = [this](float v, float min, int n) {
         const float c = std::floor((v - min) / celda_);
         if (c < 0) return -1;
         if (c >= static_cast<float>(n)) return n;
@@ -85,7 +74,7 @@ void RejillaNpc::Candidatos(const glm::vec3& centro, float radio, std::vector<in
         }
 }
 
-void RejillaNpc::CandidatosEnOrden(const glm::vec3& centro, float radio, std::vector<int>& out) {
+void RejillaNpc::CandidatosEnOrden(const glm::vec3& centro, float radio, std::vector<int>& out) const {
     Candidatos(centro, radio, out);
     std::sort(out.begin(), out.end());
 }

@@ -5,7 +5,6 @@
 #include <limits>
 
 #include "ai/NpcComun.h"
-#include "ai/RejillaNpc.h"
 #include "ai/Scr_Plant.h"
 #include "combat/Scr_BombaDeFrijol.h"
 #include "combat/Scr_PlayerStats.h"
@@ -14,15 +13,12 @@
 #include "engine/audio/audio_source.h"
 #include "engine/core/engine.h"
 #include "engine/core/random.h"
-#include "engine/core/static_reset.h"
 #include "engine/core/time.h"
 #include "engine/nav/nav_mesh_agent.h"
 #include "engine/physics/physics.h"
 
 namespace {
 constexpr float kInfinito = std::numeric_limits<float>::infinity();
-
-const bool resetRegistered = engine::StaticReset::add([] { Scr_BasicNPC::OnNpcKill.clear(); });
 
 float distancia(const engine::Transform& a, const engine::Transform& b) {
     return glm::distance(a.position(), b.position());
@@ -48,6 +44,9 @@ T* masCercano(const std::vector<engine::Ref<T>>& lista, const glm::vec3& desde, 
 }
 }  // namespace
 
+void Scr_BasicNPC::RegisterPot(Scr_Plant& p) { RegistrosNpc::RegisterPot(p); }
+void Scr_BasicNPC::UnregisterPot(Scr_Plant& p) { RegistrosNpc::UnregisterPot(p); }
+
 void Scr_BasicNPC::SetProbabilidadAtacarMiniBase(float p) {
     RegistrosNpc::probabilidadAtacarMiniBase = std::clamp(p, 0.0f, 1.0f);
 }
@@ -72,8 +71,24 @@ void Scr_BasicNPC::RollRole() {
         role = NPC_Role::Frontal;
 }
 
+const RejillaNpc& Scr_BasicNPC::Rejilla() {
+    const std::int64_t frame = engine::Time::frameCount();
+    if (frame == frameRejilla_ && versionRejilla_ == RegistrosNpc::VersionNPCs()) return rejilla_;
+    frameRejilla_ = frame;
+    versionRejilla_ = RegistrosNpc::VersionNPCs();
+    const auto& lista = RegistrosNpc::AllNPCs;
+    posicionesRejilla_.resize(lista.size());
+    for (std::size_t i = 0; i < lista.size(); ++i) {
+        const Scr_BasicNPC* n = lista[i].get();
+        posicionesRejilla_[i] = n ? n->transform().position() : glm::vec3(kInfinito);
+    }
+    rejilla_.Reconstruir(posicionesRejilla_);
+    return rejilla_;
+}
+
 void Scr_BasicNPC::onEnable() {
-    RegistrosNpc::AltaNPC(*this);
+    RegistrosNpc::AllNPCs.emplace_back(this);
+    RegistrosNpc::CambioEnNPCs();
     // Start does the first set-up; a later re-enable only brings the thinking back.
     if (iniciado_ && !isDead) {
         IniciarLlamadasRepetidas();
@@ -82,7 +97,8 @@ void Scr_BasicNPC::onEnable() {
 }
 
 void Scr_BasicNPC::onDisable() {
-    RegistrosNpc::BajaNPC(*this);
+    std::erase_if(RegistrosNpc::AllNPCs, [this](const auto& r) { return !r || r.get() == this; });
+    RegistrosNpc::CambioEnNPCs();
     ReleaseAttackSlot();
     LiberarFrijol();
     OcultarIndicadorGrupal();
@@ -158,7 +174,7 @@ void Scr_BasicNPC::ScanForEnemyNPCs() {
     const glm::vec3 pos = transform().position();
     if (!onlyAttackStructures && !priorizarMiniBase) {
         // The first of equals in list order is the one of lowest index.
-        RejillaNpc::Candidatos(pos, distanceToDetect, vecinos_);
+        Rejilla().Candidatos(pos, distanceToDetect, vecinos_);
         Scr_BasicNPC* mejorNpc = nullptr;
         float mejorD = distanceToDetect;
         int mejorI = -1;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "ai/RegistrosNpc.h"
+#include "ai/RejillaNpc.h"
 #include "data/IAtacable.h"
 #include "data/ITeamMember.h"
 #include "data/NPC_Role.h"
@@ -63,8 +64,8 @@ public:
     static void UnregisterStructure(IEstructuraAtacable& e) { RegistrosNpc::UnregisterStructure(e); }
     static void RegisterMiniBase(IEstructuraAtacable& m) { RegistrosNpc::RegisterMiniBase(m); }
     static void UnregisterMiniBase(IEstructuraAtacable& m) { RegistrosNpc::UnregisterMiniBase(m); }
-    static void RegisterPot(Scr_Plant& p) { RegistrosNpc::RegisterPot(p); }
-    static void UnregisterPot(Scr_Plant& p) { RegistrosNpc::UnregisterPot(p); }
+    static void RegisterPot(Scr_Plant& p);
+    static void UnregisterPot(Scr_Plant& p);
     static void SetZonaAtraccion(engine::Transform* zona) { RegistrosNpc::zonaAtraccion = zona; }
     static void ClearZonaAtraccion() { RegistrosNpc::zonaAtraccion = nullptr; }
     static void SetOleadaDefiendeBasesActiva(bool activa) {
@@ -74,9 +75,8 @@ public:
     static void SetRoleRatios(float support, float flanker);
     static void AssignRolesToWave(const std::vector<Scr_BasicNPC*>& npcs);
     static void EvaluarIndicadoresGrupales();
-
-    // A kill, for the wave manager (which lives above the AI and listens here).
-    static inline engine::Event<> OnNpcKill;
+    // Class-wide indicator bookkeeping back to empty (a new run).
+    static void OlvidarIndicadores();
 
     // ---- identity and targeting ----
     NPC_Class npcClass = NPC_Class::Plant;
@@ -264,9 +264,26 @@ private:
     bool ocultoCache_ = false;
     // Marks of the group evaluation this NPC was last handled in, and the group it joined there.
     std::uint64_t manejadoEn_ = 0;
-    int grupoDe_ = -1;
+    std::uint64_t liderEn_ = 0;
     bool iniciado_ = false;
     std::vector<int> vecinos_;
 
+    // The grid over AllNPCs, built at the first search of each frame and after the list changes: NPCs
+    // move in the agents' step, after every scan and routine of the frame has run.
+    static const RejillaNpc& Rejilla();
+    // Indices in AllNPCs of the NPCs hidden from their player, worked out once per frame.
+    static const std::vector<int>& Ocultos();
+
     static inline std::uint64_t evaluacion_ = 0;
+    static inline RejillaNpc rejilla_;
+    static inline std::vector<glm::vec3> posicionesRejilla_;
+    static inline std::int64_t frameRejilla_ = -1;
+    static inline std::uint64_t versionRejilla_ = ~std::uint64_t(0);
+    static inline std::vector<int> ocultos_;
+    static inline std::vector<glm::vec3> posicionesOcultos_;
+    static inline RejillaNpc rejillaOcultos_;
+    static inline std::int64_t frameOcultos_ = -1;
+    static inline std::uint64_t versionOcultos_ = ~std::uint64_t(0);
+    // The NPCs whose group indicator shows.
+    static inline std::vector<engine::Ref<Scr_BasicNPC>> conIndicador_;
 };

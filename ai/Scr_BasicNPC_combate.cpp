@@ -5,7 +5,6 @@
 #include <climits>
 
 #include "ai/NpcComun.h"
-#include "ai/RejillaNpc.h"
 #include "ai/Scr_BasicNPC.h"
 #include "ai/Scr_Plant.h"
 #include "combat/Scr_PlayerStats.h"
@@ -291,7 +290,7 @@ void Scr_BasicNPC::EmitSpeedAura() {
     const float radio = npcStatsData->auraRadius;
     const glm::vec3 pos = transform().position();
     // Each ally's buff stands on its own: the order they are reached in does not matter.
-    RejillaNpc::Candidatos(pos, radio, vecinos_);
+    Rejilla().Candidatos(pos, radio, vecinos_);
     for (int i : vecinos_) {
         Scr_BasicNPC* n = RegistrosNpc::AllNPCs[static_cast<std::size_t>(i)].get();
         if (!n || n == this || n->npcClass != npcClass) continue;
@@ -342,6 +341,5 @@ void Scr_BasicNPC::Die(bool darMonedas, float customDelay) {
         if (const engine::AudioClipPtr* clip = alAzar(deathSounds); clip && *clip)
             s->playOneShot(*clip, deathSoundVolume);
     engine::destroy(gameObject(), customDelay >= 0 ? customDelay : retirada);
-    OnNpcKill.raise();
     EventosDeCombate::OnNpcMuerto.raise();
 }

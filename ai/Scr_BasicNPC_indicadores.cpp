@@ -1,11 +1,21 @@
 // The screen indicators that mark groups of basic NPCs hidden from the player.
-#include "ai/RejillaNpc.h"
 #include "ai/Scr_BasicNPC.h"
 #include "combat/Scr_IndicadorCanvasRegistry.h"
 #include "combat/Scr_SpawnIndicator.h"
 #include "engine/core/engine.h"
+#include "engine/core/static_reset.h"
 #include "engine/core/time.h"
 #include "engine/physics/physics.h"
+
+namespace {
+const bool resetRegistered = engine::StaticReset::add([] { Scr_BasicNPC::OlvidarIndicadores(); });
+}  // namespace
+
+void Scr_BasicNPC::OlvidarIndicadores() {
+    conIndicador_.clear();
+    ocultos_.clear();
+    frameOcultos_ = -1;
+}
 
 void Scr_BasicNPC::TryRunGroupIndicatorScan() {
     const float ahora = engine::Time::time();
@@ -29,51 +39,71 @@ bool Scr_BasicNPC::OcultoDelJugador() {
     return ocultoCache_;
 }
 
+const std::vector<int>& Scr_BasicNPC::Ocultos() {
+    const std::int64_t frame = engine::Time::frameCount();
+    if (frame == frameOcultos_ && versionOcultos_ == RegistrosNpc::VersionNPCs()) return ocultos_;
+    frameOcultos_ = frame;
+    versionOcultos_ = RegistrosNpc::VersionNPCs();
+    ocultos_.clear();
+    posicionesOcultos_.clear();
+    const auto& lista = RegistrosNpc::AllNPCs;
+    for (std::size_t i = 0; i < lista.size(); ++i)
+        if (Scr_BasicNPC* n = lista[i].get(); n && n->OcultoDelJugador()) {
+            ocultos_.push_back(static_cast<int>(i));
+            posicionesOcultos_.push_back(n->transform().position());
+        }
+    // Groups are made of hidden NPCs only: a grid of their own keeps the searches short.
+    rejillaOcultos_.Reconstruir(posicionesOcultos_);
+    return ocultos_;
+}
+
+// Only hidden NPCs start or join groups, so the pass goes through those alone, in list order; everyone
+// else ends up hidden, which the pass over the shown indicators at the end sees to. The outcome is the
+// same as handling every NPC of the list in turn.
 void Scr_BasicNPC::EvaluarIndicadoresGrupales() {
     const std::uint64_t marca = ++evaluacion_;
     const auto& lista = RegistrosNpc::AllNPCs;
-    for (std::size_t i = 0; i < lista.size(); ++i) {
-        Scr_BasicNPC* inicial = lista[i].get();
-        if (!inicial || inicial->manejadoEn_ == marca) continue;
+    const auto conIcono = [](const Scr_BasicNPC& n) {
+        return n.npcStatsData && n.npcStatsData->indicatorIcon;
+    };
+    const std::vector<int>& ocultos = Ocultos();
+    for (int i : ocultos) {
+        Scr_BasicNPC* inicial = lista[static_cast<std::size_t>(i)].get();
+        if (!inicial || inicial->manejadoEn_ == marca || inicial->isDead) continue;
         inicial->manejadoEn_ = marca;
-        if (inicial->isDead || !inicial->OcultoDelJugador()) {
-            inicial->OcultarIndicadorGrupal();
-            continue;
-        }
-        // Everything earlier in the list is handled already, so the group is the starter and the hidden
-        // living allies near it; who joins does not depend on the order they are looked at in, and the
-        // leader is the member of lowest index with an icon.
-        const int grupo = static_cast<int>(i);
-        inicial->grupoDe_ = grupo;
+        // Everything hidden earlier in the list is handled already, so the group is the starter and the
+        // hidden living allies near it; who joins does not depend on the order they are looked at in, and
+        // the leader is the member of lowest index with an icon.
         const glm::vec3 centro = inicial->transform().position();
         const float radio = inicial->indicatorGroupRadius;
         std::vector<int>& miembros = inicial->vecinos_;
-        RejillaNpc::Candidatos(centro, radio, miembros);
-        const auto conIcono = [](const Scr_BasicNPC& n) { return n.npcStatsData && n.npcStatsData->indicatorIcon; };
+        rejillaOcultos_.Candidatos(centro, radio, miembros);
         Scr_BasicNPC* lider = conIcono(*inicial) ? inicial : nullptr;
-        int indiceLider = lider ? grupo : -1;
-        for (int j : miembros) {
+        int indiceLider = lider ? i : -1;
+        for (int k : miembros) {
+            const int j = ocultos[static_cast<std::size_t>(k)];
             Scr_BasicNPC* n = lista[static_cast<std::size_t>(j)].get();
             if (!n || n->manejadoEn_ == marca || n->isDead || n->npcClass != inicial->npcClass) continue;
             if (glm::distance(centro, n->transform().position()) > radio || !n->OcultoDelJugador()) continue;
             n->manejadoEn_ = marca;
-            n->grupoDe_ = grupo;
             if (conIcono(*n) && (!lider || j < indiceLider)) {
                 lider = n;
                 indiceLider = j;
             }
         }
-        if (inicial == lider)
-            inicial->MostrarIndicadorGrupal();
-        else
-            inicial->OcultarIndicadorGrupal();
-        for (int j : miembros) {
-            Scr_BasicNPC* n = lista[static_cast<std::size_t>(j)].get();
-            if (!n || n == inicial || n->manejadoEn_ != marca || n->grupoDe_ != grupo) continue;
-            if (n == lider)
-                n->MostrarIndicadorGrupal();
-            else
-                n->OcultarIndicadorGrupal();
+        if (lider) {
+            lider->liderEn_ = marca;
+            lider->MostrarIndicadorGrupal();
+        }
+    }
+    for (std::size_t k = 0; k < conIndicador_.size();) {
+        Scr_BasicNPC* n = conIndicador_[k].get();
+        if (n && n->liderEn_ == marca) {
+            ++k;
+        } else if (n) {
+            n->OcultarIndicadorGrupal();  // leaves the list
+        } else {
+            conIndicador_.erase(conIndicador_.begin() + static_cast<std::ptrdiff_t>(k));
         }
     }
 }
@@ -92,11 +122,13 @@ void Scr_BasicNPC::MostrarIndicadorGrupal() {
                           engine::Color::white(), 0, 0, indicatorTamano, indicatorDistanciaDesvanecer);
         indicadorGrupal = &nuevo;
     }
+    if (!mostrandoIndicadorGrupal) conIndicador_.emplace_back(this);
     mostrandoIndicadorGrupal = true;
 }
 
 void Scr_BasicNPC::OcultarIndicadorGrupal() {
     if (!mostrandoIndicadorGrupal) return;
     mostrandoIndicadorGrupal = false;
+    std::erase_if(conIndicador_, [this](const auto& r) { return r.get() == this; });
     if (Scr_SpawnIndicator* ind = indicadorGrupal.get()) ind->SetVisibleInmediato(false);
 }

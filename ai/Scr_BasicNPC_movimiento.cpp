@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "ai/NpcComun.h"
-#include "ai/RejillaNpc.h"
 #include "ai/Scr_BasicNPC.h"
 #include "engine/anim/animator.h"
 #include "engine/core/engine.h"
@@ -178,7 +177,7 @@ glm::vec3 Scr_BasicNPC::GetSeparationOffset() {
     if (separationStrength <= 0 || separationRadius <= 0) return glm::vec3(0.0f);
     const glm::vec3 pos = transform().position();
     // Summed in list order, as a pass over the whole list would.
-    RejillaNpc::CandidatosEnOrden(pos, separationRadius, vecinos_);
+    Rejilla().CandidatosEnOrden(pos, separationRadius, vecinos_);
     glm::vec3 suma(0.0f);
     int cuenta = 0;
     for (int i : vecinos_) {

@@ -52,6 +52,10 @@ void Scr_PlayerStats::onEnable() {
     registrados_.insert(pos, this);
 }
 
+void Scr_PlayerStats::salirDelRegistro() {
+    std::erase_if(registrados_, [this](const auto& r) { return !r || r.get() == this; });
+}
+
 void Scr_PlayerStats::start() {
     if (playerStatsData) healthPlayer = playerStatsData->maxHealthPlayer;
     healthSmooth = static_cast<float>(healthPlayer);
@@ -217,7 +221,7 @@ void Scr_PlayerStats::OnKill() {
 }
 
 void Scr_PlayerStats::onDisable() {
-    std::erase_if(registrados_, [this](const auto& r) { return !r || r.get() == this; });
+    salirDelRegistro();
     // Deactivation stops the effect routines before their ends run: undo here what those ends would.
     stopRoutine(freezeRoutine_);
     stopRoutine(slowRoutine_);

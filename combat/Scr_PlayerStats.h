@@ -125,7 +125,8 @@ public:
     void onEnable() override;
     void start() override;
     void update() override;
-    // Leaves the registry; ends running freeze, slow, burn and regeneration loop as if they had run out.
+    // Ends running freeze, slow, burn and regeneration loop as if they had run out, and leaves the
+    // registry.
     void onDisable() override;
     void onCollisionEnter(const engine::Collision& collision) override;
     void onTriggerEnter(engine::Collider& other) override;
@@ -140,6 +141,8 @@ private:
     engine::Routine freezeRoutine(float duration);
     engine::Routine slowRoutine(float factor, float duracion);
     engine::Routine burnRoutine(int damage, float intervalo, float duracion);
+
+    void salirDelRegistro();
 
     static std::vector<engine::Ref<Scr_PlayerStats>> registrados_;
     static const bool resetRegistered_;

@@ -33,12 +33,12 @@ void Scr_WaveManager::awake() {
 // the next one.
 void Scr_WaveManager::start() { RegistrosNpc::ReiniciarEstadoDePartida(); }
 
-// Only the scene's own manager subscribed; a duplicate that removed itself leaves the match alone.
 void Scr_WaveManager::onDestroy() {
-    if (!muerteDeNpc_) return;
+    // Only the scene's own manager subscribed; a duplicate that removed itself leaves the match alone.
+    const bool eraDeLaEscena = static_cast<bool>(muerteDeNpc_);
     Scr_PlayerStats::OnAlgunJugadorDañado.remove(dañoDeJugador_);
     EventosDeCombate::OnNpcMuerto.remove(muerteDeNpc_);
-    RegistrosNpc::ReiniciarEstadoDePartida();
+    if (eraDeLaEscena) RegistrosNpc::ReiniciarEstadoDePartida();
 }
 
 void Scr_WaveManager::NotificarKill() { killsEnOleada++; }

@@ -12,6 +12,7 @@
 #include "ai/Scr_Plant.h"
 #include "combat/Scr_BombaDeFrijol.h"
 #include "combat/Scr_PlayerStats.h"
+#include "data/EventosDeCombate.h"
 #include "data/Scrb_PlayerStats.h"
 #include "engine/anim/animator.h"
 #include "engine/core/engine.h"
@@ -23,6 +24,7 @@
 #include "engine/physics/physics.h"
 #include "engine/physics/static_geometry.h"
 #include "support/engine_fixture.h"
+#include "support/jugador_de_prueba.h"
 
 namespace npc_test {
 
@@ -33,7 +35,7 @@ protected:
         engine::StaticGeometry suelo;
         engine::appendBox(suelo, {0, -0.5f, 0}, {60, 0.5f, 60});
         eng().service<engine::NavSystem>().build(suelo);
-        killSub_ = Scr_BasicNPC::OnNpcKill.add([this] { ++kills; });
+        killSub_ = EventosDeCombate::OnNpcMuerto.add([this] { ++kills; });
     }
 
     static std::shared_ptr<Scrb_NpcStats> definicion(NPC_Weapon arma = NPC_Weapon::melee, int salud = 100,
@@ -69,18 +71,7 @@ protected:
     }
 
     Scr_PlayerStats& jugador(const glm::vec3& pos, NPC_Class clase = NPC_Class::Plant, int salud = 100) {
-        engine::GameObject& o = engine::GameObject::create("Jugador");
-        o.tag = "Player";
-        o.layer = engine::LayerMask::kPlayer;
-        o.transform().setPosition(pos);
-        o.addComponent<engine::BoxCollider>().setSize(glm::vec3(1, 2, 1));
-        Scr_PlayerStats& p = o.addComponent<Scr_PlayerStats>();
-        auto datos = std::make_shared<Scrb_PlayerStats>();
-        datos->maxHealthPlayer = salud;
-        p.playerStatsData = datos;
-        p.playerClass = clase;
-        p.healthPlayer = salud;
-        return p;
+        return testing_support::crearJugador(pos, clase, salud);
     }
 
     Scr_Plant& planta(const glm::vec3& pos, PlantType tipo = PlantType::Attacker,

@@ -26,6 +26,7 @@
 #include "engine/physics/rigid_body.h"
 #include "engine/ui/graphic.h"
 #include "support/engine_fixture.h"
+#include "support/jugador_de_prueba.h"
 
 namespace weapon_test {
 
@@ -140,18 +141,7 @@ protected:
     }
 
     Scr_PlayerStats& crearJugador(const glm::vec3& pos, NPC_Class equipo, int salud) {
-        engine::GameObject& o = engine::GameObject::create("Jugador");
-        o.tag = "Player";
-        o.layer = engine::LayerMask::kPlayer;
-        o.transform().setPosition(pos);
-        o.addComponent<engine::BoxCollider>().setSize(glm::vec3(1, 2, 1));
-        Scr_PlayerStats& p = o.addComponent<Scr_PlayerStats>();
-        auto datos = std::make_shared<Scrb_PlayerStats>();
-        datos->maxHealthPlayer = salud;
-        p.playerStatsData = datos;
-        p.playerClass = equipo;
-        p.healthPlayer = salud;
-        return p;
+        return testing_support::crearJugador(pos, equipo, salud);
     }
 
     // A HUD whose damage numbers can be counted (children of its container).
