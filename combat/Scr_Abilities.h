@@ -174,6 +174,7 @@ public:
 private:
     // A thrown or summoned object starts inside its thrower's capsule: the two never collide.
     static void IgnorarLanzador(engine::GameObject& lanzado, const engine::GameObject& lanzador);
+    bool GuisantralladoraUsada() const;
     void TerminarGuisantralladora(bool usada);
     // Locks or frees the character's movement, shooting and keys for one reason.
     void FijarBloqueoJugador(MotivoDeBloqueo motivo, bool movimiento, bool disparo, bool teclas);

@@ -96,7 +96,6 @@ engine::Routine Scr_Abilities::RutinaGuisantralladora() {
 
     const Scrb_WeaponData& swap = *weaponDataGuisantralladora;
     const bool laser = swap.tipoDeArma == WeaponType::Laser;
-    const int magInicial = swap.magSize;
     const engine::Ref<Scr_WeaponController> armaRef(arma);
     co_await engine::wait::until([armaRef, laser, limitada = swap.hasLimitedReserve] {
         const Scr_WeaponController* w = armaRef.get();
@@ -104,22 +103,24 @@ engine::Routine Scr_Abilities::RutinaGuisantralladora() {
         if (laser) return w->IsOverheated() || (limitada && w->currentReserve() <= 0);
         return w->currentMag() <= 0 && !w->isReloading();
     });
-    const Scr_WeaponController* w = armaRef.get();
-    const bool usada = w && (laser ? w->HeatPercent() > 0 : w->currentMag() < magInicial);
     guisantralladoraCoroutine = {};
-    TerminarGuisantralladora(usada);
+    TerminarGuisantralladora(GuisantralladoraUsada());
 }
 
 void Scr_Abilities::CancelarGuisantralladora() {
     if (!guisantralladoraActiva) return;
+    TerminarGuisantralladora(GuisantralladoraUsada());
+    stopRoutine(guisantralladoraCoroutine);
+}
+
+// A laser counts as used once it has heat (read before the end clears it), any other weapon once its
+// magazine is below the one it was handed.
+bool Scr_Abilities::GuisantralladoraUsada() const {
     const Scr_WeaponController* arma = weaponController.get();
     const Scrb_WeaponData* swap = weaponDataGuisantralladora.get();
-    bool usada = false;
-    if (arma && swap)
-        usada = swap->tipoDeArma == WeaponType::Laser ? arma->HeatPercent() > 0
-                                                      : arma->currentMag() < swap->magSize;
-    TerminarGuisantralladora(usada);
-    stopRoutine(guisantralladoraCoroutine);
+    if (!arma || !swap) return false;
+    return swap->tipoDeArma == WeaponType::Laser ? arma->HeatPercent() > 0
+                                                 : arma->currentMag() < swap->magSize;
 }
 
 void Scr_Abilities::TerminarGuisantralladora(bool usada) {
