@@ -31,8 +31,6 @@ Scr_PlayerStats* PrimerJugadorDe(NPC_Class clase, const engine::GameObject* excl
     return nullptr;
 }
 
-void PagarRecompensa(int monedas) { (void)monedas; }
-
 IAtacable* AtacableEnHijos(const engine::GameObject& objeto, TipoAtacable tipo, const IAtacable* excluido) {
     if (!objeto.activeInHierarchy()) return nullptr;
     for (const std::unique_ptr<engine::Component>& c : objeto.components()) {

@@ -1,7 +1,6 @@
 #pragma once
 // What the basic NPC and the NPC brain do alike: take a bullet's base damage, stop their agent, find the
-// first player of the side they fight, pay a kill's reward, find targets on an object, aggro and the
-// status effects.
+// first player of the side they fight, find targets on an object, aggro and the status effects.
 #include <algorithm>
 #include <cmath>
 #include <glm/gtc/quaternion.hpp>
@@ -39,9 +38,6 @@ void ImpactoDeBala(Npc& npc, IProyectil& bala) {
     if (DañoDeBala(npc, bala)) npc.IniciarAggro();
     bala.Consumir();
 }
-
-// The coin reward of a kill; the coin wallet is paid from here once it exists.
-void PagarRecompensa(int monedas);
 
 // The first target of that kind on the object or its active children (depth first, sibling order),
 // other than `excluido`.

@@ -20,6 +20,7 @@
 #include "engine/core/ref.h"
 #include "engine/core/routine.h"
 #include "engine/core/transform.h"
+#include "engine/io/definition_assets.h"
 
 namespace engine {
 class Animator;
@@ -126,7 +127,8 @@ public:
     engine::Ref<engine::Animator> animator;
 
     // ---- attacks, effects and death ----
-    std::shared_ptr<const Scrb_NpcStats> npcStatsData;
+    // The NPC's own copy once the spawner has varied it; the shared asset is never changed.
+    engine::DefinitionRef<Scrb_NpcStats> npcStatsData;
     int currentHealth = 0;
     engine::Ref<engine::Text> healthText;
     float attackCooldown = 1;

@@ -9,6 +9,7 @@
 #include "ai/Scr_Plant.h"
 #include "combat/Scr_PlayerStats.h"
 #include "data/EventosDeCombate.h"
+#include "data/PagoDeMonedas.h"
 #include "engine/anim/animator.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/engine.h"
@@ -324,7 +325,7 @@ void Scr_BasicNPC::Die(bool darMonedas, float customDelay) {
         c->setEnabled(false);
     // The credit goes to the first player of the other side, whoever dealt the last blow.
     if (Scr_PlayerStats* p = npc_comun::PrimerJugadorDe(EnemyClass())) p->OnKill();
-    if (darMonedas) npc_comun::PagarRecompensa(coinsReward);
+    if (darMonedas) PagoDeMonedas::Pagar(coinsReward);
     OnDeath.raise();
     OnDeath.clear();
     cancelInvoke();

@@ -6,6 +6,7 @@
 #include "combat/Scr_PlayerStats.h"
 #include "combat/Scr_WeaponController.h"
 #include "data/EventosDeCombate.h"
+#include "data/PagoDeMonedas.h"
 #include "engine/anim/animator.h"
 #include "engine/core/engine.h"
 #include "engine/nav/nav_mesh_agent.h"
@@ -88,7 +89,7 @@ void Scr_NpcBrain::Die(bool darMonedas) {
     for (engine::Collider* c : gameObject().getComponentsInChildren<engine::Collider>(true))
         c->setEnabled(false);
     if (Scr_PlayerStats* p = npc_comun::PrimerJugadorDe(EnemyClass())) p->OnKill();
-    (void)darMonedas;  // the coin wallet pays the reward once it exists
+    if (darMonedas) PagoDeMonedas::Pagar(coinsReward);
     cancelInvoke();
     if (engine::NavMeshAgent* a = agent.get()) {
         npc_comun::DetenerAgente(a);

@@ -1,5 +1,6 @@
 // Frame cost of 100, 300 and 1,000 basic NPCs chasing a player and biting structures on a 60 x 60 m map
-// with crates that hide some of them, at 1/60 s; and the one frame in which 200 of them die at once.
+// with crates that hide some of them, at 1/60 s, spawned over one second; and the one frame in which 200
+// of them die at once.
 // Reported per frame: mean and worst (ms), and heap allocations in the steady state.
 #include <benchmark/benchmark.h>
 
@@ -62,8 +63,8 @@ struct Partida {
         p.playerStatsData = datosJugador;
         p.playerClass = NPC_Class::Plant;
 
-        for (const glm::vec3 pos : {glm::vec3(-20, 0, -20), glm::vec3(20, 0, -20), glm::vec3(-20, 0, 20),
-                                    glm::vec3(20, 0, 20)}) {
+        for (const glm::vec3 pos :
+             {glm::vec3(-20, 0, -20), glm::vec3(20, 0, -20), glm::vec3(-20, 0, 20), glm::vec3(20, 0, 20)}) {
             engine::GameObject& o = engine::GameObject::create("Huerto");
             o.transform().setPosition(pos);
             EstructuraSalud& e = o.addComponent<EstructuraSalud>();
@@ -84,10 +85,12 @@ struct Partida {
         plantilla.npcClass = NPC_Class::Zombie;
         plantilla.npcStatsData = def;
         plantilla.capaObstaculos = 1 << kCapaCajas;
+        // Spawned over one second, as a spawner does, so their ticks and scans do not all fall in one frame.
         for (int i = 0; i < cuantos; ++i) {
             const glm::vec3 pos(azar.range(-28.0f, 28.0f), 0, azar.range(-28.0f, 28.0f));
             engine::GameObject& o = engine::instantiate(t, pos, glm::quat(1, 0, 0, 0));
             npcs.push_back(o.getComponent<Scr_BasicNPC>());
+            if (i % std::max(1, cuantos / 60) == 0) eng.step(kFrame);
         }
         // Past the spawn hold, every NPC walking or biting, paths planned and buffers at their size.
         for (int f = 0; f < 600; ++f) eng.step(kFrame);

@@ -260,6 +260,7 @@ void PhysicsWorld::Impl::integrate(int bodyIndex, float dt, const glm::vec3& gra
             sweepPassage(bodyIndex, motion, dt > 0 ? motion / dt : glm::vec3(0.0f));
             t.setPosition(rb.moveTarget_);
         }
+        syncBody(rec);
     } else {
         if (rb.hasMoveTarget_) {
             rb.hasMoveTarget_ = false;
@@ -287,10 +288,9 @@ void PhysicsWorld::Impl::integrate(int bodyIndex, float dt, const glm::vec3& gra
             t.setRotation(glm::normalize(q + (spin * q) * (0.5f * dt)));
         }
         syncBody(rec);
-        depenetrate(bodyIndex, v);
+        depenetrate(bodyIndex, v);  // which syncs after each push
         rb.velocity = v;
     }
-    syncBody(rec);
     const glm::vec3 end = t.position();
     rb.pointVelocity_ = dt > 0 ? (end - start) / dt : glm::vec3(0.0f);
     rec.lastPosition = end;
@@ -380,6 +380,7 @@ void PhysicsWorld::Impl::fallAsleep(bool allowed) {
         rb.pointVelocity_ = glm::vec3(0.0f);
         rec.checkMark = poseChanges;
         rec.partners.clear();
+        for (int idx : rec.entries) settle(*entries[idx]);
         any = true;
     }
     if (!any) return;

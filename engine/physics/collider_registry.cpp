@@ -142,16 +142,61 @@ bool PhysicsWorld::Impl::syncWatch(Watch& w) {
     if (same && !w.dirty) return false;
     Entry& e = *entries[w.entry];
     const bool rebuild = w.dirty || s != w.scale;
+    const glm::vec3 motion = p - w.pos;
     w.pos = p;
     w.rot = q;
     w.scale = s;
     w.dirty = false;
     w.changeId = ++poseChanges;
     e.shape = computeWorldShape(*e.collider, p, q, s);
-    if (rebuild) buildShape(e);
+    if (rebuild) {
+        buildShape(e);
+        e.fat = false;
+    }
     e.object.setWorldTransform(bulletTransform(e));
-    if (e.inWorld) world.updateSingleAabb(&e.object);
+    if (e.inWorld) updateBounds(e, motion);
     return true;
+}
+
+void PhysicsWorld::Impl::tightBounds(const Entry& e, btVector3& lo, btVector3& hi) const {
+    // What Bullet's own update gives a collision object: its shape's box plus the contact threshold.
+    e.btShape->getAabb(e.object.getWorldTransform(), lo, hi);
+    const btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold,
+                              gContactBreakingThreshold);
+    lo -= threshold;
+    hi += threshold;
+}
+
+void PhysicsWorld::Impl::updateBounds(Entry& e, const glm::vec3& motion) {
+    // How far ahead a moving collider's box reaches, in steps of its last motion, and at most.
+    constexpr float kAheadSteps = 2.0f;
+    constexpr float kMaxAhead = 4.0f;
+    btVector3 lo, hi;
+    tightBounds(e, lo, hi);
+    // What moves by game code alone keeps a tight box: it may stop anywhere and stay.
+    if (e.body < 0 && !e.mover) {
+        // A static collider changed in place (its size, say) stays among the still ones.
+        if (motion == glm::vec3(0.0f)) {
+            settle(e);
+            return;
+        }
+        e.fat = false;
+        world.getBroadphase()->setAabb(e.object.getBroadphaseHandle(), lo, hi, &dispatcher);
+        return;
+    }
+    const float len = glm::length(motion);
+    if (e.fat && e.fatLo.x() <= lo.x() && e.fatLo.y() <= lo.y() && e.fatLo.z() <= lo.z() &&
+        hi.x() <= e.fatHi.x() && hi.y() <= e.fatHi.y() && hi.z() <= e.fatHi.z())
+        return;
+    const btVector3 ahead =
+        bt(len > 0 && std::isfinite(len) ? motion * (std::min(len * kAheadSteps, kMaxAhead) / len)
+                                         : motion * 0.0f);
+    e.fatLo = lo + ahead;
+    e.fatHi = hi + ahead;
+    e.fatLo.setMin(lo);
+    e.fatHi.setMax(hi);
+    e.fat = true;
+    world.getBroadphase()->setAabb(e.object.getBroadphaseHandle(), e.fatLo, e.fatHi, &dispatcher);
 }
 
 void PhysicsWorld::Impl::syncAll() {
@@ -169,12 +214,46 @@ void PhysicsWorld::Impl::syncAll() {
         forceSync = false;
     }
     if (attachmentsDirty) refreshAttachments();
-    // The tree is only ever grown by insertion (Bullet's pair pass, which would tidy it, never runs):
-    // rebuild it once enough colliders came in.
-    if (insertsSinceRebuild > 16 && insertsSinceRebuild * 4 > liveCount) {
-        broadphase.optimize();
-        insertsSinceRebuild = 0;
+    // The still tree is only ever grown by insertion: rebuild it once enough colliders settled in. The
+    // moving tree is kept fitted step by step instead (a rebuild costs far more than a few rotations).
+    btDbvt& still = broadphase.m_sets[1];
+    if (settledSinceRebuild > 16 && settledSinceRebuild * 4 > still.m_leaves) {
+        still.optimizeTopDown();
+        settledSinceRebuild = 0;
     }
+}
+
+void PhysicsWorld::Impl::settle(Entry& e) {
+    // Bullet keeps a second tree for proxies that stopped moving but fills it only from its pair pass,
+    // which never runs here: without this, every moving body would be re-inserted among the level's
+    // static geometry each step and every query would walk the mixed, churned tree. A settled proxy
+    // that moves after all goes back to the moving tree by Bullet's own rule.
+    auto* proxy = static_cast<btDbvtProxy*>(e.object.getBroadphaseHandle());
+    if (!proxy) return;
+    constexpr int kStill = btDbvtBroadphase::STAGECOUNT;
+    if (proxy->stage == kStill) {
+        broadphase.m_sets[1].remove(proxy->leaf);
+    } else {
+        btDbvtProxy*& from = broadphase.m_stageRoots[proxy->stage];
+        if (proxy->links[0])
+            proxy->links[0]->links[1] = proxy->links[1];
+        else
+            from = proxy->links[1];
+        if (proxy->links[1]) proxy->links[1]->links[0] = proxy->links[0];
+        btDbvtProxy*& to = broadphase.m_stageRoots[kStill];
+        proxy->links[0] = nullptr;
+        proxy->links[1] = to;
+        if (to) to->links[0] = proxy;
+        to = proxy;
+        broadphase.m_sets[0].remove(proxy->leaf);
+        proxy->stage = kStill;
+        ++settledSinceRebuild;
+    }
+    // Its box goes in tight: a still collider has no motion to stretch ahead for.
+    e.fat = false;
+    tightBounds(e, proxy->m_aabbMin, proxy->m_aabbMax);
+    proxy->leaf =
+        broadphase.m_sets[1].insert(btDbvtVolume::FromMM(proxy->m_aabbMin, proxy->m_aabbMax), proxy);
 }
 
 int PhysicsWorld::Impl::resolveBody(const Collider& c) const {
@@ -262,13 +341,13 @@ void PhysicsWorld::add(Collider& collider) {
     watch.entry = idx;
     w.watches.push_back(watch);
     w.forceSync = true;
-    ++w.insertsSinceRebuild;
     w.syncEntry(e);
     w.world.addCollisionObject(&e.object, kFilterGroup, 0);
     e.inWorld = true;
     ++w.liveCount;
     e.body = w.resolveBody(collider);
     if (e.body >= 0 && !w.attachmentsDirty) w.bodies[e.body].entries.push_back(idx);
+    if (e.body < 0 && !e.mover) w.settle(e);
     w.wakeAround(e);
 }
 

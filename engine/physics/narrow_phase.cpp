@@ -119,8 +119,26 @@ bool physics_detail::convexOverlap(const btConvexShape* a, const btTransform& ta
 
 void PhysicsWorld::Impl::gatherAabb(const btVector3& lo, const btVector3& hi, std::vector<int>& out) {
     out.clear();
-    AabbGather g(out);
-    broadphase.aabbTest(lo, hi, g);
+    // Bullet's own walk of its two trees, without its two virtual calls per leaf: the same nodes are
+    // visited in the same order, so the same candidates come out in the same order.
+    const btDbvtVolume box = btDbvtVolume::FromMM(lo, hi);
+    for (const btDbvt& tree : broadphase.m_sets) {
+        if (!tree.m_root) continue;
+        walkStack.clear();
+        walkStack.push_back(tree.m_root);
+        while (!walkStack.empty()) {
+            const btDbvtNode* n = walkStack.back();
+            walkStack.pop_back();
+            if (!Intersect(n->volume, box)) continue;
+            if (n->isinternal()) {
+                walkStack.push_back(n->childs[0]);
+                walkStack.push_back(n->childs[1]);
+            } else {
+                const auto* proxy = static_cast<const btBroadphaseProxy*>(n->data);
+                out.push_back(static_cast<const btCollisionObject*>(proxy->m_clientObject)->getUserIndex());
+            }
+        }
+    }
 }
 
 Closest PhysicsWorld::Impl::closestTo(const btConvexShape* a, const btTransform& ta, const Entry& y,

@@ -66,6 +66,10 @@ struct Entry {
     // and contacts: stepCandidates[near, near + nearCount) while nearStep is the current step.
     std::uint32_t nearStep = 0;
     int near = 0, nearCount = 0;
+    // The box the broadphase holds for a collider that moves with a body: stretched ahead along its
+    // last motion so that a steady mover re-enters the tree every few steps rather than every step.
+    btVector3 fatLo{0, 0, 0}, fatHi{0, 0, 0};
+    bool fat = false;
     WorldShape shape;
     btCollisionObject object;
     std::unique_ptr<btCollisionShape> btShape;
@@ -89,6 +93,7 @@ struct Entry {
         empty = false;
         nearStep = 0;
         near = nearCount = 0;
+        fat = false;
         shape = WorldShape{};
         handle = {};
     }
@@ -240,15 +245,6 @@ inline glm::quat rotationFromY(const glm::vec3& dir) {
     return glm::rotation(glm::vec3(0, 1, 0), dir / len);
 }
 
-struct AabbGather : btBroadphaseAabbCallback {
-    explicit AabbGather(std::vector<int>& out) : out_(out) {}
-    bool process(const btBroadphaseProxy* proxy) override {
-        out_.push_back(static_cast<const btCollisionObject*>(proxy->m_clientObject)->getUserIndex());
-        return true;
-    }
-    std::vector<int>& out_;
-};
-
 struct RayGather : btBroadphaseRayCallback {
     RayGather(const btVector3& from, const btVector3& to, std::vector<int>& out) : out_(out) {
         btVector3 dir = to - from;
@@ -360,7 +356,7 @@ struct PhysicsWorld::Impl {
     // Transform::poseEpoch() at the last full scan; a scan is skipped while no transform moved.
     std::uint64_t syncedEpoch = 0;
     bool forceSync = true;
-    int insertsSinceRebuild = 0;
+    int settledSinceRebuild = 0;
     std::vector<BodyRec> bodies;
     std::vector<int> freeBodies;
     std::uint32_t nextSerial = 1;
@@ -386,6 +382,7 @@ struct PhysicsWorld::Impl {
     std::vector<int> sweepCandidates;
     std::vector<int> orphans;
     std::vector<int> stepCandidates;
+    std::vector<const btDbvtNode*> walkStack;
     std::uint32_t stepStamp = 0;  // counts fixed steps (never 0 once stepping)
     std::vector<CastRecord> castHits;
     std::vector<Swept> swept;
@@ -425,6 +422,12 @@ struct PhysicsWorld::Impl {
     bool syncEntry(Entry& e) { return syncWatch(watches[e.watch]); }
 
     void syncAll();
+
+    // Puts a collider that is not moving (back) into the broadphase's tree of still proxies, tight.
+    void settle(Entry& e);
+    // Gives the broadphase the collider's new box; `motion` is how far it moved since the last sync.
+    void updateBounds(Entry& e, const glm::vec3& motion);
+    void tightBounds(const Entry& e, btVector3& lo, btVector3& hi) const;
 
     int resolveBody(const Collider& c) const;
 

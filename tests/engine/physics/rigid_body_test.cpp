@@ -130,6 +130,46 @@ TEST_F(RigidBodyTest, KinematicBodiesFollowTheirTransformAndMovePosition) {
     EXPECT_NEAR(d.transform().position().y, -0.02f, 1e-6f);
 }
 
+// The world keeps a moving body's bounds stretched ahead of it and a sleeper's among the still
+// colliders: every query kind must find the body where it is, and only there, through all of it.
+TEST_F(RigidBodyTest, QueriesFindABodyWhereItIsThroughRunsStopsAndSleep) {
+    GameObject& o = sphere("Ball", {0, 0, 0}, 0.25f);
+    auto& rb = o.addComponent<RigidBody>();
+    rb.useGravity = false;
+    const glm::vec3 up(0, 1, 0);
+    // Whether an overlap, a short sphere cast and a long ray all meet the ball at `p`; they must agree.
+    auto foundAt = [&](const glm::vec3& p) {
+        RaycastHit hit;
+        const bool overlap = Physics::checkSphere(p, 0.1f);
+        const bool cast = Physics::sphereCast(p - up, 0.1f, up, hit, 1.5f) && hit.gameObject() == &o;
+        const bool ray = Physics::raycast(p + up * 10.0f, -up, hit, 20) && hit.gameObject() == &o;
+        EXPECT_EQ(overlap, cast) << "at x " << p.x;
+        EXPECT_EQ(overlap, ray) << "at x " << p.x;
+        return overlap;
+    };
+    struct Phase {
+        const char* what;
+        glm::vec3 velocity;
+        int steps;
+    };
+    const Phase phases[] = {
+        {"a fast run", {30, 0, 0}, 5}, {"turned back", {-30, 0, 0}, 2}, {"stopped", {0, 0, 0}, 40}};
+    glm::vec3 at(0.0f);
+    for (const Phase& phase : phases) {
+        rb.velocity = phase.velocity;
+        stepFrames(phase.steps);
+        at = o.transform().position();
+        EXPECT_TRUE(foundAt(at)) << phase.what;
+        EXPECT_FALSE(foundAt(at + glm::vec3(0.6f, 0, 0))) << phase.what << ": nothing ahead of it";
+        EXPECT_FALSE(foundAt(at - glm::vec3(0.6f, 0, 0))) << phase.what << ": nothing behind it";
+    }
+    EXPECT_NEAR(at.x, 1.8f, 1e-4f);
+    ASSERT_TRUE(rb.isSleeping());
+    o.transform().setPosition({0, 0, 5});
+    EXPECT_TRUE(foundAt({0, 0, 5})) << "a sleeper moved by hand is found where it went";
+    EXPECT_FALSE(foundAt(at)) << "and no longer where it slept";
+}
+
 TEST_F(RigidBodyTest, DragConstraintsAndSpin) {
     GameObject& o = sphere("B", {0, 10, 0}, 0.5f);
     auto& rb = o.addComponent<RigidBody>();

@@ -132,7 +132,9 @@ TEST_F(SleepTest, WakesOnEachCause) {
         stepFrames(2);
         EXPECT_FALSE(rb.isSleeping());
         stepFrames(5);
-        if (c.moves) EXPECT_GT(glm::length(rb.position() - rest), 0.01f);
+        if (c.moves) {
+            EXPECT_GT(glm::length(rb.position() - rest), 0.01f);
+        }
         for (Collider* col : findAll<Collider>()) destroy(col->gameObject());
         stepFrames(1);
     }

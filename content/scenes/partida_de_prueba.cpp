@@ -1,0 +1,112 @@
+#include "content/scenes/partida_de_prueba.h"
+
+#include <array>
+#include <string>
+
+#include "ai/Scr_BasicNPC.h"
+#include "data/Scrb_NpcStats.h"
+#include "engine/audio/audio_source.h"
+#include "engine/core/game_object.h"
+#include "engine/io/definition_assets.h"
+#include "engine/render/camera.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_assets.h"
+#include "match/EstructuraSalud.h"
+#include "match/MiniBaseSalud.h"
+#include "match/Scr_EstructuraSpawner.h"
+#include "match/Scr_NPCSpawner.h"
+#include "match/Scr_PlayerCoins.h"
+#include "match/Scr_WaveManager.h"
+
+namespace content {
+
+namespace {
+
+// An NPC template of one kind, carrying the kind's shared definition.
+engine::GameObject& PlantillaNPC(std::string_view tipo) {
+    engine::GameObject& t = engine::GameObject::createTemplate("NPC_" + std::string(tipo));
+    t.tag = "Enemy";
+    Scr_BasicNPC& npc = t.addComponent<Scr_BasicNPC>();
+    npc.npcClass = NPC_Class::Zombie;
+    npc.npcStatsData = engine::DefinitionAssets::load<Scrb_NpcStats>(tipo);
+    if (npc.npcStatsData) npc.currentHealth = npc.npcStatsData->maxHealth;
+    return t;
+}
+
+engine::GameObject& En(std::string_view nombre, glm::vec3 posicion) {
+    engine::GameObject& o = engine::GameObject::create(nombre);
+    o.transform().setPosition(posicion);
+    return o;
+}
+
+}  // namespace
+
+void ConstruirPartidaDePrueba() {
+    engine::GameObject& camara = En("Main Camera", {0, 12, -25});
+    camara.tag = "MainCamera";
+    camara.addComponent<engine::Camera>();
+    engine::GameObject& lienzo = engine::GameObject::create("Canvas");
+    lienzo.addComponent<engine::Canvas>();
+    engine::RectTransform& canvas = engine::ensureRectTransform(lienzo);
+
+    En("Cartera", {}).addComponent<Scr_PlayerCoins>();
+    En("Jugador", {0, 0, -4}).tag = "Player";
+
+    const engine::SpriteHandle icono = engine::UiAssets::addSprite("IconoEstructura", 32, 32);
+    const engine::SpriteHandle iconoListo = engine::UiAssets::addSprite("IconoEstructuraLevantada", 32, 32);
+    const std::array<glm::vec3, 3> huertos = {glm::vec3{-8, 0, 0}, glm::vec3{0, 0, 8}, glm::vec3{8, 0, 0}};
+    for (std::size_t i = 0; i < huertos.size(); ++i) {
+        EstructuraSalud& e =
+            En("Huerto " + std::to_string(i + 1), huertos[i]).addComponent<EstructuraSalud>();
+        e.iconoSinLevantar = icono;
+        e.iconoLevantada = iconoListo;
+        e.canvasIndicador = &canvas;
+    }
+
+    const std::array<std::string_view, 6> tipos = {"biter",    "ranged", "charger",
+                                                   "exploder", "aura",   "bomb_carrier"};
+    const std::array<int, 6> pesos = {5, 3, 2, 2, 1, 1};
+
+    engine::GameObject& oleadas = En("Oleadas", {});
+    oleadas.addComponent<engine::AudioSource>();
+    Scr_NPCSpawner& spawner = oleadas.addComponent<Scr_NPCSpawner>();
+    const std::array<glm::vec3, 4> puntos = {glm::vec3{-20, 0, 20}, glm::vec3{20, 0, 20},
+                                             glm::vec3{-20, 0, -20}, glm::vec3{20, 0, -20}};
+    for (std::size_t i = 0; i < puntos.size(); ++i) {
+        Scr_NPCSpawner::DatosPuntoSpawn p;
+        p.nombreDelPunto = "Punto de Spawn " + std::to_string(i + 1);
+        p.posicion = &En(p.nombreDelPunto, puntos[i]).transform();
+        spawner.listaPuntosSpawn.push_back(p);
+    }
+    for (std::size_t i = 0; i < tipos.size(); ++i)
+        spawner.listaPrefabsNPC.push_back({std::string(tipos[i]), &PlantillaNPC(tipos[i]), pesos[i]});
+    spawner.prefabNPCBomba = spawner.listaPrefabsNPC.back().prefab;
+    spawner.iconoIndicador = engine::UiAssets::addSprite("IconoSpawn", 20, 20);
+    spawner.iconoIndicadorBomba = engine::UiAssets::addSprite("IconoSpawnBomba", 20, 20);
+    spawner.canvasIndicadores = &canvas;
+    Scr_WaveManager& manager = oleadas.addComponent<Scr_WaveManager>();
+
+    const engine::SpriteHandle iconoBase = engine::UiAssets::addSprite("IconoMiniBase", 28, 28);
+    for (const glm::vec3 p : {glm::vec3{-14, 0, 4}, glm::vec3{14, 0, 4}}) {
+        engine::GameObject& o = En("MiniBase", p);
+        MiniBaseSalud& b = o.addComponent<MiniBaseSalud>();
+        b.canvasIndicador = &canvas;
+        b.iconoIndicador = iconoBase;
+        manager.minibasesDisponibles.push_back(&b);
+        o.setActive(false);
+    }
+    const engine::SpriteHandle iconoLapida = engine::UiAssets::addSprite("IconoLapida", 32, 32);
+    for (const glm::vec3 p : {glm::vec3{-12, 0, 14}, glm::vec3{12, 0, 14}}) {
+        engine::GameObject& o = En("Lapida", p);
+        Scr_EstructuraSpawner& l = o.addComponent<Scr_EstructuraSpawner>();
+        l.activarAlIniciarEscena = false;
+        l.iconoIndicador = iconoLapida;
+        l.canvasIndicador = &canvas;
+        l.listaPrefabs = {{"biter", spawner.listaPrefabsNPC[0].prefab, 3},
+                          {"ranged", spawner.listaPrefabsNPC[1].prefab, 1}};
+        manager.lapidasDisponibles.push_back(&o);
+    }
+}
+
+}  // namespace content
