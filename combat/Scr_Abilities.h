@@ -108,16 +108,18 @@ public:
     engine::Ref<Scr_WeaponController> droneWeaponControllerActual;
     engine::Subscription droneRetornoSubscription;
 
-    // Sowing: configuration 1 serves the first and third sowing slot, configuration 2 the second.
-    struct ConfiguracionSiembra {
-        std::shared_ptr<const Scrb_PlantData> plantaASembrar;
-        float cooldownSembrarPlanta = 10;
-        float duracionPlantaSembrada = 15;  // s; 0 or less keeps the plant
-        int maxPlantasSimultaneas = 1;      // 0 or less: no cap
-        float cooldownEntreConjuntos = 20;  // when a sowing completes a full set (cap above 1)
-    };
-    ConfiguracionSiembra siembra1;
-    ConfiguracionSiembra siembra2;
+    // Sowing: the first configuration serves the first and third sowing slot, the one with the suffix 2
+    // the second.
+    std::shared_ptr<const Scrb_PlantData> plantaASembrar;
+    float cooldownSembrarPlanta = 10;
+    float duracionPlantaSembrada = 15;  // s; 0 or less keeps the plant
+    int maxPlantasSimultaneas = 1;      // 0 or less: no cap
+    float cooldownEntreConjuntos = 20;  // when a sowing completes a full set (cap above 1)
+    std::shared_ptr<const Scrb_PlantData> plantaASembrar2;
+    float cooldownSembrarPlanta2 = 10;
+    float duracionPlantaSembrada2 = 15;
+    int maxPlantasSimultaneas2 = 1;
+    float cooldownEntreConjuntos2 = 20;
     std::string animTriggerSembrarPlanta = "SembrarPlanta";
     // The sown plants of each configuration, oldest first. Each removal timer runs on its plant.
     struct PlantaSembradaInfo {

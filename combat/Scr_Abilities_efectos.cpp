@@ -70,7 +70,18 @@ void Scr_Abilities::SembrarPlanta(int slotIndex) {
     for (int i = 0; i < slotIndex && i < static_cast<int>(abilities.size()); ++i)
         if (abilities[static_cast<std::size_t>(i)].ability == Abilities::Sembrar_Planta) ++anteriores;
     const bool segunda = anteriores == 1;
-    const ConfiguracionSiembra& config = segunda ? siembra2 : siembra1;
+    struct Configuracion {
+        const std::shared_ptr<const Scrb_PlantData>& plantaASembrar;
+        float cooldownSembrarPlanta;
+        float duracionPlantaSembrada;
+        int maxPlantasSimultaneas;
+        float cooldownEntreConjuntos;
+    };
+    const Configuracion config =
+        segunda ? Configuracion{plantaASembrar2, cooldownSembrarPlanta2, duracionPlantaSembrada2,
+                                maxPlantasSimultaneas2, cooldownEntreConjuntos2}
+                : Configuracion{plantaASembrar, cooldownSembrarPlanta, duracionPlantaSembrada,
+                                maxPlantasSimultaneas, cooldownEntreConjuntos};
     std::vector<PlantaSembradaInfo>& lista = segunda ? plantasSembradas1 : plantasSembradas0;
 
     const Scrb_PlantData* datos = config.plantaASembrar.get();

@@ -127,8 +127,8 @@ protected:
         planta2->plantPrefab = &t;
     }
     void configure(Scr_Abilities& a) override {
-        a.siembra1.plantaASembrar = planta1;
-        a.siembra2.plantaASembrar = planta2;
+        a.plantaASembrar = planta1;
+        a.plantaASembrar2 = planta2;
         engine::GameObject& punto = engine::GameObject::create("Semillero");
         punto.transform().setPosition({0, 0, 2});
         a.plantSpawnPoint = &punto.transform();
@@ -154,8 +154,8 @@ TEST_F(SowingTest, ACapOfOneReplacesThePlantAndCoolsForTen) {
 
 TEST_F(SowingTest, ACompleteSetCoolsLongerAndTheOldestMakesRoom) {
     Luchador l = spawnPlayer({A::Sembrar_Planta});
-    l.slots->siembra1.maxPlantasSimultaneas = 3;
-    l.slots->siembra1.duracionPlantaSembrada = 0;  // kept
+    l.slots->maxPlantasSimultaneas = 3;
+    l.slots->duracionPlantaSembrada = 0;  // kept
     struct Paso {
         float cooldown;
     };
@@ -175,8 +175,8 @@ TEST_F(SowingTest, ACompleteSetCoolsLongerAndTheOldestMakesRoom) {
 
 TEST_F(SowingTest, DeadOrRemovedPlantsLeaveTheListBeforeTheCap) {
     Luchador l = spawnPlayer({A::Sembrar_Planta});
-    l.slots->siembra1.maxPlantasSimultaneas = 2;
-    l.slots->siembra1.duracionPlantaSembrada = 0;
+    l.slots->maxPlantasSimultaneas = 2;
+    l.slots->duracionPlantaSembrada = 0;
     l.slots->ActivarHabilidad(0);
     stepSeconds(10.1);
     l.slots->ActivarHabilidad(0);
@@ -205,7 +205,7 @@ TEST_F(SowingTest, APlantGoesAfterItsTimeEvenWhenItsSowerIsGone) {
 
 TEST_F(SowingTest, TheSecondSowingSlotKeepsItsOwnListAndSettings) {
     Luchador l = spawnPlayer({A::Sembrar_Planta, A::Sembrar_Planta, A::Sembrar_Planta});
-    l.slots->siembra2.cooldownSembrarPlanta = 4;
+    l.slots->cooldownSembrarPlanta2 = 4;
     l.slots->ActivarHabilidad(0);
     l.slots->ActivarHabilidad(1);
     l.slots->ActivarHabilidad(2);  // the third uses the first configuration
@@ -220,7 +220,7 @@ TEST_F(SowingTest, TheSecondSowingSlotKeepsItsOwnListAndSettings) {
 
 TEST_F(SowingTest, WithoutPlantOrSpawnPointNothingIsSownAndNothingCools) {
     Luchador l = spawnPlayer({A::Sembrar_Planta, A::Sembrar_Planta});
-    l.slots->siembra1.plantaASembrar = nullptr;
+    l.slots->plantaASembrar = nullptr;
     l.slots->ActivarHabilidad(0);
     l.slots->plantSpawnPoint = nullptr;
     l.slots->ActivarHabilidad(1);
