@@ -90,15 +90,20 @@ std::optional<engine::InputReplay> loadReplay(std::string_view path, std::string
 
 const char* usageText() {
     return "usage: huerto [options]\n"
-           "  --headless        run without a window (the only mode so far)\n"
+           "  --headless        run without a window (also when no display can be opened)\n"
+           "  --touch           the mouse drives a finger on the on-screen controls (mobile mode)\n"
            "  --frames N        stop after N frames (0 to 1000000000)\n"
            "  --seconds S       stop after S seconds of unscaled game time (0 to 10000000)\n"
-           "  --fixed-dt S      frame time of a headless run (0.000001 to 1, default 1/60)\n"
+           "  --fixed-dt S      frame time of each step (0.000001 to 1; default 1/60 headless, the clock\n"
+           "                    in a window)\n"
            "  --scene NAME      scene to open instead of the first one\n"
            "  --data-dir DIR    folder for saved files (default $XDG_DATA_HOME/huerto)\n"
            "  --seed N          seed of the random generator (0 to 18446744073709551615)\n"
            "  --input FILE      play a recorded input file, a regular file of at most 64 MiB\n"
            "                    (format in engine/input/input_replay.h)\n"
+           "  --record FILE     write the live input to FILE in the --input format\n"
+           "  --screenshot-at S PATH  write the picture as a PNG once S seconds of unscaled time passed\n"
+           "  --digest          print a digest of the final scene state (to compare runs)\n"
            "  --set-pref K=V    set preference K once the first scene runs; a whole number is stored\n"
            "                    as an int, another number as a float, anything else as a string\n"
            "  --help            show this text\n"
@@ -168,14 +173,15 @@ CommandLine parseCommandLine(std::span<const std::string_view> args) {
         const std::string_view arg = args[i];
         const bool takesValue = arg == "--frames" || arg == "--seconds" || arg == "--fixed-dt" ||
                                 arg == "--scene" || arg == "--data-dir" || arg == "--seed" ||
-                                arg == "--input" || arg == "--set-pref";
+                                arg == "--input" || arg == "--set-pref" || arg == "--record" ||
+                                arg == "--screenshot-at";
         if (arg == "--help" || arg == "-h") {
             cl.exitCode = 0;
             cl.output = usageText();
             return cl;
         }
-        if (arg == "--headless") {
-            opt.headless = true;
+        if (arg == "--headless" || arg == "--touch" || arg == "--digest") {
+            (arg == "--headless" ? opt.headless : arg == "--touch" ? opt.touch : opt.digest) = true;
             continue;
         }
         if (!takesValue) return refuse("unknown option " + quoted(arg));
@@ -199,6 +205,7 @@ CommandLine parseCommandLine(std::span<const std::string_view> args) {
                 return refuse("--fixed-dt needs a number from " + formatLimit(Limits::kMinFixedDt) + " to " +
                               formatLimit(Limits::kMaxFixedDt) + got);
             opt.fixedDt = *s;
+            opt.fixedDtGiven = true;
         } else if (arg == "--seed") {
             auto n = v.empty() || v[0] == '-' ? std::nullopt : parseWhole<std::uint64_t>(v);
             if (!n)
@@ -211,6 +218,18 @@ CommandLine parseCommandLine(std::span<const std::string_view> args) {
         } else if (arg == "--data-dir") {
             if (v.empty()) return refuse("--data-dir needs a folder");
             opt.dataDir = std::string(v);
+        } else if (arg == "--record") {
+            if (v.empty()) return refuse("--record needs a file");
+            opt.recordPath = std::string(v);
+        } else if (arg == "--screenshot-at") {
+            auto s = parseDecimal(v);
+            if (!s || *s < 0 || *s > Limits::kMaxSeconds)
+                return refuse("--screenshot-at needs a number from 0 to " + formatLimit(Limits::kMaxSeconds) +
+                              got);
+            if (i + 1 >= args.size() || args[i + 1].empty())
+                return refuse("--screenshot-at needs a file after S");
+            opt.screenshotAt = *s;
+            opt.screenshotPath = std::string(args[++i]);
         } else if (arg == "--input") {
             if (v.empty()) return refuse("--input needs a file");
             std::string error;

@@ -36,11 +36,17 @@ struct LaunchOptions {
     std::optional<std::int64_t> frames;
     std::optional<double> seconds;
     double fixedDt = 1.0 / 60.0;
+    bool fixedDtGiven = false;  // a window then steps by it instead of the clock
     std::string scene;
     std::string dataDir;
     std::optional<std::uint64_t> seed;
     std::optional<engine::InputReplay> input;
     std::vector<PreferenceSetting> preferences;
+    bool touch = false;                  // the mouse drives a finger on the on-screen controls
+    std::string recordPath;              // live input written here in the replay format
+    std::optional<double> screenshotAt;  // unscaled seconds
+    std::string screenshotPath;
+    bool digest = false;  // print the final state digest
 };
 
 struct CommandLine {

@@ -1,20 +1,28 @@
 // huerto: boots the engine, registers the content and runs the main loop.
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "app/command_line.h"
 #include "app/quit_signals.h"
+#include "app/state_digest.h"
+#include "combat/GameInput.h"
 #include "content/scenes/scene_registry.h"
 #include "content/templates/ability_templates.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/display/application.h"
 #include "engine/input/input.h"
 #include "engine/io/data_folder.h"
+#include "engine/io/file_io.h"
 #include "engine/io/preferences.h"
 #include "engine/io/preferences_autosave.h"
+#include "engine/io/screenshot.h"
+#include "engine/render/gl/gl_window.h"
 
 namespace {
 
@@ -59,7 +67,15 @@ int main(int argc, char** argv) {
     }
     eng.service<engine::PreferencesAutosave>();
     eng.onShutdown([] { engine::Preferences::saveShared(); });
-    if (!opt.headless) engine::Log::info("No window support yet: running headless");
+    // Set for every run, so a replay recorded in the window plays the same headless.
+    GameInput::SetMobileOverride(opt.touch);
+    std::unique_ptr<engine::GlWindow> window;
+    if (!opt.headless) {
+        std::string why;
+        window = engine::GlWindow::open("huerto", 1280, 720, &why);
+        if (!window) engine::Log::info("No window (" + why + "): running headless");
+        if (window) window->input().touchMode = opt.touch;
+    }
     eng.loadSceneNow(first);
     // Changes made while the scene runs, like any a menu would make: saved at the next scene or the exit.
     for (const auto& setting : opt.preferences) applyPreference(setting);
@@ -67,23 +83,58 @@ int main(int argc, char** argv) {
 
     // A bounded run steps as fast as it can; an open-ended one keeps pace with the clock. Unscaled time
     // bounds --seconds, so a paused game (time scale 0) still ends.
+    // A window keeps pace with the clock unless a fixed frame time or a bound was asked for.
     const bool bounded = opt.frames || opt.seconds;
+    const bool wallClock = window && !opt.fixedDtGiven && !bounded;
+    auto lastWall = std::chrono::steady_clock::now();
+    bool shot = false;
     const auto startWall = std::chrono::steady_clock::now();
     long long frame = 0;
     while (!eng.quitRequested()) {
         if (opt.frames && frame >= *opt.frames) break;
         if (opt.seconds && eng.time().unscaledTime + 1e-9 >= *opt.seconds) break;
-        eng.step(opt.fixedDt);
+        if (window && !window->pumpEvents(eng.time().frameCount + 1)) break;
+        double dt = opt.fixedDt;
+        if (wallClock) {
+            const auto now = std::chrono::steady_clock::now();
+            dt = std::clamp(std::chrono::duration<double>(now - lastWall).count(), 1e-4, 0.25);
+            lastWall = now;
+        }
+        eng.step(dt);
         ++frame;
+        if (window) window->renderFrame();
+        if (opt.screenshotAt && !shot && eng.time().unscaledTime + 1e-9 >= *opt.screenshotAt) {
+            shot = true;
+            if (engine::ScreenCapture::captureScreenshot(opt.screenshotPath))
+                engine::Log::info(
+                    "Screenshot written to '" + app::escapeForMessage(opt.screenshotPath) + "'" +
+                    (window ? " (" + std::to_string(window->lastStats().drawCalls) + " draw calls, " +
+                                  std::to_string(window->lastStats().shapes) + " shapes)"
+                            : std::string()));
+        }
         if (int signal = app::QuitSignals::received()) {
             engine::Log::info(std::string("Quitting on ") + app::QuitSignals::name(signal));
             break;
         }
-        if (!bounded)
+        if (window && !bounded) {
+            // With vsync the swap paces the loop; otherwise the target frame rate does.
+            const int fps = engine::Application::targetFrameRate();
+            if (fps > 0)
+                app::QuitSignals::sleepUntil(lastWall +
+                                             std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                                 std::chrono::duration<double>(1.0 / fps)));
+        } else if (!bounded)
             app::QuitSignals::sleepUntil(
                 startWall + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
                                 std::chrono::duration<double>(static_cast<double>(frame) * opt.fixedDt)));
     }
+    if (opt.digest)
+        std::printf("state digest %016llx\n", static_cast<unsigned long long>(app::stateDigest(eng)));
+    if (!opt.recordPath.empty() && window) {
+        if (engine::writeFileAtomic(opt.recordPath, window->input().recorder().text()))
+            engine::Log::info("Input recorded to '" + app::escapeForMessage(opt.recordPath) + "'");
+    }
     eng.shutdown();
+    window.reset();
     return 0;
 }

@@ -31,7 +31,6 @@ const bool resetRegistered = engine::StaticReset::add([] {
 // Raising waits this long before it counts; a fixed beat of the game, not an editor value.
 constexpr float kEsperaLevantar = 2.0f;
 
-glm::quat InclinacionZ(float grados) { return engine::eulerToQuat({0.0f, 0.0f, grados}); }
 }  // namespace
 
 void EstructuraSalud::onEnable() { instanciasActivas.push_back(this); }
@@ -205,30 +204,15 @@ void EstructuraSalud::ShakeBarra() {
 }
 
 void EstructuraSalud::AgregarRebotes(engine::Sequence& s) {
-    engine::Transform& c = contenedorBarraPadre->transform();
-    const glm::vec3 reposo = posicionReposoBarra;
-    auto paso = [&](float altura, float grados, float dur, engine::Ease ease) {
-        s.append(engine::tween::localMoveTo(c, reposo + glm::vec3(0, altura, 0), dur).setEase(ease));
-        s.join(engine::tween::localRotateTo(c, InclinacionZ(grados), dur).setEase(ease));
-    };
-    paso(rebote1Altura, inclinacion1, rebote1Duracion, engine::Ease::OutQuad);
-    paso(0, 0, rebote1Duracion, engine::Ease::InQuad);
-    paso(rebote2Altura, -inclinacion2, rebote2Duracion, engine::Ease::OutQuad);
-    paso(0, 0, rebote2Duracion, engine::Ease::InQuad);
+    caida_con_rebotes::AgregarRebotes(s, contenedorBarraPadre->transform(), posicionReposoBarra,
+                                      ParametrosCaida());
 }
 
 void EstructuraSalud::AnimacionEntradaBarra() {
     engine::RectTransform& r = *contenedorBarraPadre.get();
-    engine::Transform& c = r.transform();
     tweenEntradaUI.kill();
     r.gameObject().setActive(true);
-    c.setLocalRotation(glm::quat(1, 0, 0, 0));
-    c.setLocalPosition(posicionReposoBarra + glm::vec3(0, alturaCaidaInicial, 0));
-    engine::Sequence s = engine::tween::sequence();
-    s.append(engine::tween::localMoveTo(c, posicionReposoBarra, dropDuration).setEase(engine::Ease::InQuad));
-    s.join(engine::tween::localRotateTo(c, InclinacionZ(-inclinacion1), dropDuration)
-               .setEase(engine::Ease::InQuad));
-    AgregarRebotes(s);
+    engine::Sequence s = caida_con_rebotes::Caida(r.transform(), posicionReposoBarra, ParametrosCaida());
     s.setTarget(*this);
     tweenEntradaUI = s;
 }

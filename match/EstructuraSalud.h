@@ -13,6 +13,7 @@
 #include "engine/math/color.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/ui_assets.h"
+#include "match/CaidaConRebotes.h"
 
 namespace engine {
 class AudioSource;
@@ -134,6 +135,10 @@ private:
     void AnimacionEntradaBarra();
     // Steps 2 to 5 of the entry: the two bounces, from the rest position.
     void AgregarRebotes(engine::Sequence& s);
+    caida_con_rebotes::Parametros ParametrosCaida() const {
+        return {alturaCaidaInicial, dropDuration,    rebote1Altura, rebote1Duracion,
+                rebote2Altura,      rebote2Duracion, inclinacion1,  inclinacion2};
+    }
     void Destruir();
     void Reproducir(const engine::AudioClipPtr& clip);
 

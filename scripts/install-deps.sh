@@ -5,6 +5,7 @@ packages=(
   build-essential cmake ninja-build pkg-config ccache
   libgtest-dev libgmock-dev libbenchmark-dev
   libglm-dev nlohmann-json3-dev libbullet-dev librecast-dev libenet-dev libstb-dev
+  libsdl2-dev libepoxy-dev fonts-dejavu-core libgl1-mesa-dri xvfb xauth
 )
 missing=()
 for p in "${packages[@]}"; do

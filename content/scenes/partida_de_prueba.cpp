@@ -4,6 +4,7 @@
 #include <string>
 
 #include "ai/Scr_BasicNPC.h"
+#include "content/scenes/pantallas_de_partida.h"
 #include "data/Scrb_NpcStats.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/game_object.h"
@@ -48,10 +49,12 @@ void ConstruirPartidaDePrueba() {
     camara.addComponent<engine::Camera>();
     engine::GameObject& lienzo = engine::GameObject::create("Canvas");
     lienzo.addComponent<engine::Canvas>();
-    engine::RectTransform& canvas = engine::ensureRectTransform(lienzo);
-
-    En("Cartera", {}).addComponent<Scr_PlayerCoins>();
     En("Jugador", {0, 0, -4}).tag = "Player";
+    ConstruirObjetosDePartida(engine::ensureRectTransform(lienzo));
+}
+
+void ConstruirObjetosDePartida(engine::RectTransform& canvas) {
+    En("Cartera", {}).addComponent<Scr_PlayerCoins>();
 
     const engine::SpriteHandle icono = engine::UiAssets::addSprite("IconoEstructura", 32, 32);
     const engine::SpriteHandle iconoListo = engine::UiAssets::addSprite("IconoEstructuraLevantada", 32, 32);
@@ -107,6 +110,7 @@ void ConstruirPartidaDePrueba() {
                           {"ranged", spawner.listaPrefabsNPC[1].prefab, 1}};
         manager.lapidasDisponibles.push_back(&o);
     }
+    AgregarPantallasDePartida(canvas);
 }
 
 }  // namespace content

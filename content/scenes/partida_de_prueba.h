@@ -5,10 +5,17 @@
 // the game will list among its scenes.
 #include <string_view>
 
+namespace engine {
+class RectTransform;
+}
+
 namespace content {
 
 inline constexpr std::string_view kEscenaPartidaDePrueba = "Scn_PartidaDePrueba";
 
 void ConstruirPartidaDePrueba();
+// What the match needs, without camera or player: the wallet, the structures, spawn points, spawner, wave
+// manager, mini bases and tombstones, their indicators on `canvas`. The real map builds on it.
+void ConstruirObjetosDePartida(engine::RectTransform& canvas);
 
 }  // namespace content

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "content/scenes/ops_map.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
@@ -31,8 +32,11 @@ private:
 }  // namespace
 
 void registerScenes(engine::Engine& engine) {
-    engine.registerScene("Boot",
-                         [] { engine::GameObject::create("Heartbeat").addComponent<BootHeartbeat>(); });
+    // Until the menus exist the game opens on the garden map.
+    engine.registerScene("Boot", [] {
+        engine::GameObject::create("Heartbeat").addComponent<BootHeartbeat>();
+        ConstruirOpsMap();
+    });
 }
 
 const char* firstScene() { return "Boot"; }

@@ -19,6 +19,9 @@ public:
     float spotAngle = 30.0f;  // degrees
     LightShadows shadows = LightShadows::None;
     float shadowStrength = 1.0f;
+
+    void onEnable() override;
+    void onDisable() override;
 };
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/time.h"
+#include "engine/fx/fx_registry.h"
 
 namespace engine {
 
@@ -59,10 +60,14 @@ void ParticleSystem::emit(int count) {
 bool ParticleSystem::isAlive() const { return isEmitting() || aliveUntil_ > clock_; }
 
 void ParticleSystem::onEnable() {
+    addToRegistry(*this, &FxRegistry::particles);
     if (playOnAwake) playSelf();
 }
 
-void ParticleSystem::onDisable() { stopSelf(ParticleSystemStopBehavior::StopEmittingAndClear); }
+void ParticleSystem::onDisable() {
+    stopSelf(ParticleSystemStopBehavior::StopEmittingAndClear);
+    removeFromRegistry(*this, &FxRegistry::particles);
+}
 
 void ParticleSystem::update() {
     if (state_ == State::Paused) return;

@@ -16,6 +16,9 @@ public:
     void clear() { ++clears_; }
     int clearCount() const { return clears_; }
 
+    void onEnable() override;
+    void onDisable() override;
+
 private:
     int clears_ = 0;
 };

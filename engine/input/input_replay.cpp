@@ -213,4 +213,58 @@ int ReplayPlayer::advance(ScriptedInput& device) {
     return refused;
 }
 
+std::string formatReplayEvent(const ReplayEvent& event) {
+    std::string line = std::to_string(event.frame);
+    for (const Command& c : kCommands)
+        if (c.type == event.type) {
+            line += ' ';
+            line += c.name;
+        }
+    // Shortest fixed-point text that reads back as the same float: the format takes no exponents.
+    auto number = [&](float v) {
+        char buf[64];
+        auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed);
+        line += ' ';
+        line.append(buf, ec == std::errc() ? end : buf);
+    };
+    switch (event.type) {
+        case ReplayEventType::KeyDown:
+        case ReplayEventType::KeyUp:
+            line += ' ';
+            line += keyCodeName(event.key);
+            break;
+        case ReplayEventType::MouseDown:
+        case ReplayEventType::MouseUp:
+        case ReplayEventType::TouchEnd:
+        case ReplayEventType::TouchCancel:
+            line += ' ' + std::to_string(event.index);
+            break;
+        case ReplayEventType::MouseMove:
+        case ReplayEventType::MouseDelta:
+        case ReplayEventType::Scroll:
+            number(event.value.x);
+            number(event.value.y);
+            break;
+        case ReplayEventType::TouchBegin:
+        case ReplayEventType::TouchMove:
+            line += ' ' + std::to_string(event.index);
+            number(event.value.x);
+            number(event.value.y);
+            break;
+    }
+    return line;
+}
+
+bool ReplayRecorder::apply(const ReplayEvent& event, ScriptedInput& device) {
+    if (!applyReplayEvent(event, device)) return false;
+    replay_.events.push_back(event);
+    return true;
+}
+
+std::string ReplayRecorder::text() const {
+    std::string out = "# huerto input recording\n";
+    for (const ReplayEvent& e : replay_.events) out += formatReplayEvent(e) + '\n';
+    return out;
+}
+
 }  // namespace engine

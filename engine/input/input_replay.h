@@ -96,4 +96,21 @@ private:
 // Applies one event; false when the device refuses it.
 bool applyReplayEvent(const ReplayEvent& event, ScriptedInput& device);
 
+// One line of the file format (without the newline) that parses back to the same event.
+std::string formatReplayEvent(const ReplayEvent& event);
+
+// Live input on its way to the device, kept as a replay: what the device accepts is recorded under the
+// frame that will sample it, so playing the text back feeds the device the same calls.
+class ReplayRecorder {
+public:
+    // Applies the event and records it when the device accepts it.
+    bool apply(const ReplayEvent& event, ScriptedInput& device);
+    const InputReplay& replay() const { return replay_; }
+    // The replay file's text, with a header comment.
+    std::string text() const;
+
+private:
+    InputReplay replay_;
+};
+
 }  // namespace engine

@@ -14,21 +14,9 @@ namespace {
 constexpr float kMinDepth = 1e-7f;  // keeps points in the camera plane finite
 }
 
-void CameraRegistry::add(Camera& camera) {
-    for (auto& c : cameras_)
-        if (c.get() == &camera) return;
-    cameras_.emplace_back(&camera);
-}
-
-void CameraRegistry::remove(Camera& camera) {
-    cameras_.erase(std::remove_if(cameras_.begin(), cameras_.end(),
-                                  [&](const Ref<Camera>& c) { return !c || c.get() == &camera; }),
-                   cameras_.end());
-}
-
 Camera* CameraRegistry::mainCamera() const {
     Camera* best = nullptr;
-    for (const auto& ref : cameras_) {
+    for (const auto& ref : cameras.items()) {
         Camera* c = ref.get();
         if (!c || !c->isActiveAndEnabled() || !c->gameObject().compareTag("MainCamera")) continue;
         if (!best || c->gameObject().id() < best->gameObject().id()) best = c;
@@ -43,12 +31,8 @@ Camera* Camera::main() {
     return reg ? reg->mainCamera() : nullptr;
 }
 
-void Camera::onEnable() { Engine::get().service<CameraRegistry>().add(*this); }
-
-void Camera::onDisable() {
-    if (Engine* e = Engine::current())
-        if (auto* reg = e->findService<CameraRegistry>()) reg->remove(*this);
-}
+void Camera::onEnable() { addToRegistry(*this, &CameraRegistry::cameras); }
+void Camera::onDisable() { removeFromRegistry(*this, &CameraRegistry::cameras); }
 
 int Camera::pixelWidth() const { return Screen::width(); }
 int Camera::pixelHeight() const { return Screen::height(); }

@@ -10,6 +10,7 @@
 #include <glm/vec3.hpp>
 
 #include "engine/core/component.h"
+#include "engine/core/enabled_list.h"
 #include "engine/core/engine_service.h"
 #include "engine/core/ref.h"
 #include "engine/render/ray.h"
@@ -53,12 +54,8 @@ private:
 // The enabled cameras of the current engine, for Camera::main().
 class CameraRegistry : public EngineService {
 public:
-    void add(Camera& camera);
-    void remove(Camera& camera);
+    EnabledList<Camera> cameras;
     Camera* mainCamera() const;
-
-private:
-    std::vector<Ref<Camera>> cameras_;
 };
 
 }  // namespace engine

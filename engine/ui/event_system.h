@@ -66,6 +66,8 @@ public:
     void addEventSystem(EventSystem& e);
     void removeEventSystem(EventSystem& e);
     EventSystem* currentEventSystem() const;
+    // For a renderer: the enabled canvases, in the order they were enabled.
+    const std::vector<Ref<Canvas>>& canvases() const { return canvases_; }
 
 private:
     struct Pointer {

@@ -91,7 +91,9 @@ TEST_F(NpcStructuresTest, DuringADefendTheBasesWaveMostZombiesGoForActiveMiniBas
     engine::destroy(activa.gameObject());
     stepSeconds(0.7);
     for (Scr_BasicNPC* z : zombis)
-        if (z->priorizarMiniBase) EXPECT_EQ(z->currentTarget.get(), &zona.transform());
+        if (z->priorizarMiniBase) {
+            EXPECT_EQ(z->currentTarget.get(), &zona.transform());
+        }
     (void)inactiva;
 }
 

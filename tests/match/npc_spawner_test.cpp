@@ -286,7 +286,9 @@ TEST_F(NpcSpawnerTest, EliteAndHordeNPCsGetTheirOwnScaledCopy) {
         s.IniciarOleada(c.tipo, 1);
         Scr_BasicNPC& n = *s.SpawnNPC(p, 0, 0, nullptr)->getComponent<Scr_BasicNPC>();
         EXPECT_EQ(n.npcStatsData->maxHealth, c.salud);
-        if (c.copia) EXPECT_EQ(n.currentHealth, c.salud);
+        if (c.copia) {
+            EXPECT_EQ(n.currentHealth, c.salud);
+        }
         EXPECT_EQ(n.npcStatsData->damage, c.danioEsperado);
         EXPECT_FLOAT_EQ(n.transform().localScale().x, c.escala);
         EXPECT_FLOAT_EQ(n.moveSpeed, 3.5f * c.velocidad);

@@ -6,20 +6,30 @@
 #include <string>
 #include <vector>
 
+#include "ai/RegistrosNpc.h"
 #include "ai/Scr_BasicNPC.h"
+#include "content/scenes/pantallas_de_partida.h"
 #include "content/scenes/partida_de_prueba.h"
 #include "data/EventosDeCombate.h"
+#include "data/GameState.h"
 #include "data/Scr_GameDifficultyManager.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
 #include "engine/input/input.h"
 #include "engine/io/file_io.h"
+#include "engine/io/preferences.h"
+#include "engine/physics/collider.h"
+#include "engine/ui/graphic.h"
 #include "match/EstructuraSalud.h"
 #include "match/Scr_EstructuraSpawner.h"
+#include "match/Scr_EventoPostOleadas.h"
 #include "match/Scr_NPCSpawner.h"
+#include "match/Scr_PantallaDerrota.h"
+#include "match/Scr_PantallaResultados.h"
 #include "match/Scr_PlayerCoins.h"
 #include "match/Scr_WaveManager.h"
+#include "match/Scr_WaveUI.h"
 #include "support/engine_fixture.h"
 
 namespace {
@@ -70,7 +80,22 @@ private:
     float recarga_ = 0;
 };
 
-class PartidaTest : public testing_support::EngineTest {};
+class PartidaTest : public testing_support::EngineTest {
+protected:
+    // The test map on Normal with five waves, the scripted player, and a stand-in main menu that notes
+    // when it loads.
+    void cargarPartida() {
+        Scr_GameDifficultyManager::dificultadActual = Dificultad::Normal;
+        Scr_GameDifficultyManager::limiteOleadasActual = LimiteOleadas::Cinco;
+        eng().registerScene(content::kEscenaPartidaDePrueba, content::ConstruirPartidaDePrueba);
+        eng().registerScene("MenuPrincipal", [this] { menuCargadoEn = engine::Time::timeAsDouble(); });
+        ASSERT_TRUE(eng().loadSceneNow(content::kEscenaPartidaDePrueba));
+        engine::GameObject::find("Jugador")->addComponent<JugadorGuionado>();
+        stepFrames(1);
+    }
+
+    double menuCargadoEn = -1;
+};
 
 TEST_F(PartidaTest, FiveWavesOnNormalEndWhereTheRulesSay) {
     Scr_GameDifficultyManager::dificultadActual = Dificultad::Normal;
@@ -120,6 +145,77 @@ TEST_F(PartidaTest, FiveWavesOnNormalEndWhereTheRulesSay) {
     for (EstructuraSalud* e : engine::findAll<EstructuraSalud>())
         EXPECT_EQ(e->GetTeamClass(), NPC_Class::Neutro);
     EXPECT_FALSE(wm.juegoPerdido);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PartidaTest, AfterTheLastWaveThePlayerReachesTheZoneAndTheResultsLeadToTheMenu) {
+    cargarPartida();
+    Scr_WaveManager& wm = *Scr_WaveManager::Instance();
+    Scr_EventoPostOleadas& evento = *engine::findFirst<Scr_EventoPostOleadas>();
+    Scr_WaveUI& hud = *engine::findFirst<Scr_WaveUI>();
+    std::vector<std::string> eventos;
+    double fin = -1;
+    wm.OnTodasLasOleadasCompletadas.add([&](int n) { eventos.push_back("todas " + std::to_string(n)); });
+    evento.OnEventoIniciado.add([&] { eventos.push_back("evento"); });
+    evento.OnZonaAlcanzada.add([&] {
+        eventos.push_back("zona");
+        fin = engine::Time::timeAsDouble();
+    });
+    evento.OnTiempoAgotado.add([&] { eventos.push_back("agotado"); });
+
+    ASSERT_TRUE(stepUntil([&] { return !eventos.empty() && eventos.back() == "evento"; }, 60 * 60 * 30));
+    EXPECT_EQ(hud.textoOleada->text, "Oleada 5");
+    EXPECT_EQ(RegistrosNpc::zonaAtraccion.get(), &evento.zonaObjetivo->transform());
+    const int monedas = Scr_PlayerCoins::CoinsActual();
+    stepSeconds(10);
+    engine::GameObject::find("Jugador")->transform().setPosition(content::kCentroZonaObjetivo);
+    ASSERT_TRUE(stepUntil([&] { return fin >= 0; }, 60 * 30));
+    EXPECT_EQ(eventos, (std::vector<std::string>{"todas 5", "evento", "zona"}));
+    // The drip's kills pay 10 each until the end, then the victory its 1000.
+    EXPECT_EQ((Scr_PlayerCoins::CoinsActual() - monedas) % 10, 0);
+    EXPECT_GE(Scr_PlayerCoins::CoinsActual(), monedas + 1000);
+    stepFrames(1);
+    EXPECT_TRUE(engine::findAll<Scr_BasicNPC>().empty());
+    EXPECT_EQ(RegistrosNpc::zonaAtraccion.get(), nullptr);
+
+    Scr_PantallaResultados& resultados = *engine::findFirst<Scr_PantallaResultados>();
+    ASSERT_TRUE(stepUntil([&] { return resultados.victoriaGO->activeSelf(); }, 60 * 20));
+    EXPECT_FALSE(resultados.derrotaGO->activeSelf());
+    EXPECT_EQ(resultados.textoOleadas->text, "Oleadas superadas: 5");
+    ASSERT_TRUE(stepUntil([&] { return menuCargadoEn >= 0; }, 60 * 20));
+    // 5 s to the results, then their container, waves text, pauses and the 3 s before the change.
+    EXPECT_NEAR(menuCargadoEn - fin, 5 + 4.25, 0.1);
+    // The map's player keeps no stats, so no kill is credited to it.
+    EXPECT_EQ(engine::Preferences::shared().getInt("LastMatchKills", -1), 0);
+}
+
+TEST_F(PartidaTest, AStructureLostInTheFirstWaveEndsInTheDefeatScreenAndTheMenu) {
+    cargarPartida();
+    Scr_WaveManager& wm = *Scr_WaveManager::Instance();
+    ASSERT_TRUE(stepUntil([&] { return wm.waveCount == 1; }, 60 * 60));
+    EstructuraSalud& huerto = *engine::findFirst<EstructuraSalud>();
+    huerto.RecibirDanio(huerto.saludMaxima);
+    EXPECT_TRUE(wm.juegoPerdido);
+    Scr_PantallaDerrota& derrota = *Scr_PantallaDerrota::Instance();
+    stepSeconds(2.9);
+    EXPECT_FALSE(GameState::pantallaDerrota);
+    EXPECT_FALSE(engine::findFirst<Scr_WaveUI>()->textoZombies->gameObject().activeSelf());
+    stepSeconds(0.2);
+    EXPECT_TRUE(GameState::pantallaDerrota);
+    EXPECT_EQ(engine::Time::timeScale(), 0.0f);
+    EXPECT_TRUE(derrota.panelDerrota->activeSelf());
+    // Frozen: the wave loop and the NPCs hold still while the panel shows.
+    const double t = engine::Time::timeAsDouble();
+    stepSeconds(5);
+    EXPECT_EQ(engine::Time::timeAsDouble(), t);
+    derrota.VolverAlMenu();
+    ASSERT_TRUE(stepUntil([&] { return menuCargadoEn >= 0; }, 120));
+    EXPECT_EQ(engine::Time::timeScale(), 1.0f);
+    EXPECT_FALSE(GameState::pantallaDerrota);
+    EXPECT_EQ(Scr_WaveManager::Instance(), nullptr);
 }
 
 }  // namespace

@@ -500,8 +500,12 @@ TEST_F(WaveManagerTest, SpecialWavesComeOnTheirNumbersAndNeverRepeatAType) {
         const int n = 1 + i % 20;
         const bool venia = m.ultimaOleadaFueEspecial;
         const T t = m.DeterminarTipoOleada(n);
-        if (venia && t != T::Normal) EXPECT_NE(t, anterior);
-        if (Scr_WaveManager::EsOleadaEspecial(n)) EXPECT_NE(t, T::Normal) << n;
+        if (venia && t != T::Normal) {
+            EXPECT_NE(t, anterior);
+        }
+        if (Scr_WaveManager::EsOleadaEspecial(n)) {
+            EXPECT_NE(t, T::Normal) << n;
+        }
         if (venia && !Scr_WaveManager::EsOleadaEspecial(n)) {
             ++noForzadasTrasEspecial;
             especialesTrasEspecial += t != T::Normal;

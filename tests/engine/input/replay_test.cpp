@@ -9,6 +9,7 @@
 #include "engine/core/time.h"
 #include "engine/input/input.h"
 #include "engine/input/input_replay.h"
+#include "engine/input/scripted_input.h"
 #include "support/engine_fixture.h"
 
 using namespace engine;
@@ -45,6 +46,51 @@ TEST(ReplayParse, ReadsEveryEventKind) {
     EXPECT_EQ(r->events[8].value, glm::vec2(121.25f, 299.0f));
     EXPECT_EQ(r->events.back().type, ReplayEventType::TouchCancel);
     EXPECT_EQ(r->lastFrame(), 8);
+}
+
+TEST(ReplayRecord, WhatTheDeviceAcceptsIsWrittenAndReadsBackTheSame) {
+    ScriptedInput device;
+    ReplayRecorder rec;
+    auto ev = [](std::int64_t frame, ReplayEventType type, int index = 0, glm::vec2 v = {},
+                 KeyCode k = KeyCode::None) {
+        ReplayEvent e;
+        e.frame = frame;
+        e.type = type;
+        e.index = index;
+        e.value = v;
+        e.key = k;
+        return e;
+    };
+    using T = ReplayEventType;
+    const ReplayEvent accepted[] = {
+        ev(1, T::KeyDown, 0, {}, KeyCode::LeftShift),
+        ev(1, T::MouseMove, 0, {639.5f, 0.0001f}),
+        ev(2, T::MouseDelta, 0, {-3.25f, 1e-5f}),
+        ev(2, T::Scroll, 0, {0, -1}),
+        ev(3, T::MouseDown, 2),
+        ev(3, T::TouchBegin, 0, {10, 20}),
+        ev(4, T::TouchMove, 0, {11, 21.5f}),
+        ev(5, T::TouchEnd, 0),
+        ev(6, T::TouchBegin, 1, {5, 5}),
+        ev(7, T::TouchCancel, 1),
+        ev(8, T::KeyUp, 0, {}, KeyCode::LeftShift),
+        ev(8, T::MouseUp, 2),
+    };
+    for (const ReplayEvent& e : accepted) EXPECT_TRUE(rec.apply(e, device)) << formatReplayEvent(e);
+    EXPECT_FALSE(rec.apply(ev(9, T::TouchMove, 7, {1, 1}), device));  // no such finger: not kept
+
+    std::string error;
+    auto back = InputReplay::parse(rec.text(), &error);
+    ASSERT_TRUE(back) << error << "\n" << rec.text();
+    ASSERT_EQ(back->events.size(), std::size(accepted));
+    for (std::size_t i = 0; i < std::size(accepted); ++i) {
+        SCOPED_TRACE(formatReplayEvent(accepted[i]));
+        EXPECT_EQ(back->events[i].frame, accepted[i].frame);
+        EXPECT_EQ(back->events[i].type, accepted[i].type);
+        EXPECT_EQ(back->events[i].key, accepted[i].key);
+        EXPECT_EQ(back->events[i].index, accepted[i].index);
+        EXPECT_EQ(back->events[i].value, accepted[i].value);  // bit for bit, so replays stay exact
+    }
 }
 
 TEST(ReplayParse, RejectsBadLinesWithTheirNumber) {

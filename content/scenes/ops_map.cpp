@@ -1,0 +1,308 @@
+#include "content/scenes/ops_map.h"
+
+#include <glm/gtc/quaternion.hpp>
+#include <memory>
+
+#include "ai/Scr_BasicNPC.h"
+#include "combat/GameInput.h"
+#include "combat/MobileUIControls.h"
+#include "combat/Scr_Bullet.h"
+#include "combat/Scr_CameraThirdPerson.h"
+#include "combat/Scr_PlayerMovement.h"
+#include "combat/Scr_PlayerStats.h"
+#include "combat/Scr_PlayerUI.h"
+#include "combat/Scr_WeaponController.h"
+#include "content/scenes/partida_de_prueba.h"
+#include "data/Scrb_PlayerStats.h"
+#include "data/Scrb_WeaponData.h"
+#include "engine/anim/animator.h"
+#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
+#include "engine/fx/light.h"
+#include "engine/fx/trail_renderer.h"
+#include "engine/physics/character_controller.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/layers.h"
+#include "engine/physics/rigid_body.h"
+#include "engine/render/camera.h"
+#include "engine/render/shape_renderer.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/ui_assets.h"
+#include "match/EstructuraSalud.h"
+#include "match/MiniBaseSalud.h"
+#include "match/Scr_EstructuraSpawner.h"
+#include "match/Scr_NPCSpawner.h"
+
+namespace content {
+
+namespace {
+
+using engine::GameObject;
+using engine::Palette;
+using engine::PrimitiveKind;
+
+engine::ShapeRenderer& look(GameObject& o, PrimitiveKind kind, engine::Color color,
+                            glm::vec3 size = glm::vec3(1)) {
+    auto& s = o.addComponent<engine::ShapeRenderer>();
+    s.kind = kind;
+    s.color = color;
+    s.size = size;
+    return s;
+}
+
+// A solid box: collider and look of the same size.
+GameObject& block(const char* name, glm::vec3 centre, glm::vec3 size, engine::Color color, int layer) {
+    GameObject& o = GameObject::create(name);
+    o.layer = layer;
+    o.transform().setPosition(centre);
+    o.addComponent<engine::BoxCollider>().setSize(size);
+    look(o, PrimitiveKind::Box, color, size);
+    return o;
+}
+
+void buildGarden() {
+    using engine::LayerMask;
+    block("Suelo", {0, -0.5f, 0}, {80, 1, 80}, Palette::ground, LayerMask::kGround);
+    for (float x : {-6.0f, 6.0f}) {
+        GameObject& path = GameObject::create("Camino");
+        path.transform().setPosition({x, 0.01f, 10});
+        look(path, PrimitiveKind::Plane, Palette::path, {2.5f, 1, 50});
+    }
+    const glm::vec3 rocks[] = {{-4, 1, 18}, {5, 1, -12}, {-16, 1, -8}, {16, 1, -6}, {3, 1, 22}};
+    for (glm::vec3 p : rocks) block("Obstaculo", p, {2, 2, 2}, Palette::neutral, LayerMask::kGround);
+    for (int i = 0; i < 8; ++i) {
+        GameObject& f = GameObject::create("Flor");
+        f.transform().setPosition({-20.0f + 5.5f * static_cast<float>(i), 0.3f, -16});
+        look(f, PrimitiveKind::Sphere, {0.95f, 0.45f, 0.6f, 1}, glm::vec3(0.6f));
+    }
+    GameObject& sun = GameObject::create("Sol");
+    auto& light = sun.addComponent<engine::Light>();
+    light.type = engine::LightType::Directional;
+    light.intensity = 0.9f;
+    sun.transform().setRotation(glm::quat(glm::radians(glm::vec3(50, 30, 0))));
+}
+
+std::shared_ptr<Scrb_WeaponData> rifle() {
+    auto d = std::make_shared<Scrb_WeaponData>();
+    d->weaponName = "Lanzaguisantes";
+    d->modoDeDisparo = FireMode::Automatico;
+    d->tipoDeArma = WeaponType::Weapon;
+    d->damage = 10;
+    d->fireRate = 0.15f;
+    d->magSize = 30;
+    d->reloadTime = 1.5f;
+    d->bulletForce = 40;
+    d->randomizarPitch = false;
+    GameObject& bullet = GameObject::createTemplate("Guisante");
+    bullet.tag = "Bullet";
+    bullet.layer = engine::LayerMask::kBullet;
+    bullet.addComponent<Scr_Bullet>();
+    bullet.addComponent<engine::RigidBody>().useGravity = false;
+    bullet.addComponent<engine::SphereCollider>().setRadius(0.1f);
+    bullet.addComponent<engine::TrailRenderer>().time = 0.2f;
+    look(bullet, PrimitiveKind::Sphere, Palette::bullet, glm::vec3(0.3f)).unlit = true;
+    d->prefabBullet = &bullet;
+    return d;
+}
+
+GameObject& child(GameObject& parent, const char* name) {
+    GameObject& o = GameObject::create(name);
+    o.transform().setParent(&parent.transform(), false);
+    return o;
+}
+
+engine::RectTransform& placeAt(GameObject& o, glm::vec2 anchor, glm::vec2 position, glm::vec2 size) {
+    auto& rt = engine::ensureRectTransform(o);
+    rt.setAnchors(anchor, anchor);
+    rt.setPivot(anchor);
+    rt.setAnchoredPosition(position);
+    rt.setSizeDelta(size);
+    return rt;
+}
+
+engine::Text& label(GameObject& hud, const char* name, glm::vec2 anchor, glm::vec2 position, glm::vec2 size,
+                    int fontSize, engine::TextAnchor alignment) {
+    GameObject& o = child(hud, name);
+    placeAt(o, anchor, position, size);
+    auto& text = o.addComponent<engine::Text>();
+    text.fontSize = fontSize;
+    text.alignment = alignment;
+    return text;
+}
+
+// A visible on-screen control at a corner of the HUD; `solid` ones take pointer hits.
+engine::RectTransform& control(GameObject& hud, const char* name, glm::vec2 anchor, glm::vec2 position,
+                               glm::vec2 size, engine::Color color) {
+    GameObject& o = child(hud, name);
+    auto& rt = placeAt(o, anchor, position, size);
+    o.addComponent<engine::Image>().color = color;
+    return rt;
+}
+
+// Sticks, a look zone and buttons for the mobile mode, where the mouse plays a finger.
+void buildTouchControls(GameObject& hud) {
+    const engine::Color base{1, 1, 1, 0.25f}, knob{1, 1, 1, 0.6f}, button{1, 0.85f, 0.3f, 0.7f};
+    auto& m = hud.addComponent<MobileUIControls>();
+    m.freeLookZone = &control(hud, "ZonaMirar", {1, 1}, {0, 0}, {640, 360}, {0, 0, 0, 0});
+    m.moveJoystickBase = &control(hud, "BaseMover", {0, 0}, {40, 40}, {200, 200}, base);
+    m.moveJoystickHandle =
+        &control(m.moveJoystickBase->gameObject(), "PomoMover", {0.5f, 0.5f}, {0, 0}, {70, 70}, knob);
+    m.lookJoystickBase = &control(hud, "BaseMirar", {1, 0}, {-40, 120}, {200, 200}, base);
+    m.lookJoystickHandle =
+        &control(m.lookJoystickBase->gameObject(), "PomoMirar", {0.5f, 0.5f}, {0, 0}, {70, 70}, knob);
+    m.moveJoystickRadius = m.lookJoystickRadius = 70;
+    m.botonSalto = {&control(hud, "Saltar", {1, 0}, {-280, 40}, {80, 80}, button), engine::KeyCode::Space,
+                    false};
+    m.botonRecarga = {&control(hud, "Recargar", {1, 0}, {-380, 40}, {80, 80}, button), engine::KeyCode::R,
+                      false};
+}
+
+// Binds the HUD to the player once both woke, as the match's spawner does.
+class PatioStart : public engine::Component {
+public:
+    HUERTO_COMPONENT(PatioStart)
+    engine::Ref<Scr_PlayerUI> hud;
+    engine::Ref<GameObject> player;
+    void start() override {
+        if (hud && player) hud->SetPlayer(*player);
+    }
+};
+
+engine::RectTransform& buildPlayerAndHud() {
+    using engine::LayerMask;
+    GameObject& camera = GameObject::create("Main Camera");
+    camera.tag = "MainCamera";
+    camera.addComponent<engine::Camera>();
+
+    GameObject& player = GameObject::create("Player");
+    player.tag = "Player";
+    player.layer = LayerMask::kPlayer;
+    player.transform().setPosition({0, 1, -6});
+    GameObject& ground = child(player, "GroundCheck");
+    ground.transform().setLocalPosition({0, -1, 0});
+    GameObject& model = child(player, "Model");
+    auto& animator = model.addComponent<engine::Animator>();
+    auto controller = std::make_shared<engine::AnimatorController>();
+    controller->name = "Player";
+    using T = engine::AnimatorParameterType;
+    for (const char* b : {"isWalking", "isSaltando", "isCayendo", "EnKO", "Frozen"})
+        controller->parameters.push_back({b, T::Bool});
+    for (const char* f : {"moveX", "moveZ"}) controller->parameters.push_back({f, T::Float});
+    for (const char* t : {"RecibirDano", "Morir", "Revivir", "Disparar"})
+        controller->parameters.push_back({t, T::Trigger});
+    controller->states.push_back({"Idle"});
+    animator.setController(controller);
+    look(model, PrimitiveKind::Capsule, Palette::plant, {0.9f, 1, 0.9f});
+    player.addComponent<engine::CharacterController>();
+    auto& stats = player.addComponent<Scr_PlayerStats>();
+    auto def = std::make_shared<Scrb_PlayerStats>();
+    def->speed = 5;
+    def->gravity = -9.81f;
+    def->jumpHeight = 2;
+    def->maxHealthPlayer = 100;
+    stats.playerStatsData = def;
+    auto& movement = player.addComponent<Scr_PlayerMovement>();
+    movement.groundCheck = &ground.transform();
+    movement.groundMask = 1 << LayerMask::kGround;
+    movement.animator = &animator;
+    player.addComponent<Scr_CameraThirdPerson>();
+    GameObject& muzzle = child(player, "Boca");
+    muzzle.transform().setLocalPosition({0.4f, 0.5f, 0.8f});
+    auto& weapon = player.addComponent<Scr_WeaponController>();
+    weapon.objetoSpawn = &muzzle.transform();
+    weapon.weaponData(rifle());
+
+    GameObject& hud = GameObject::create("PlayerHUD");
+    hud.setActive(false);  // wired before it wakes
+    hud.addComponent<engine::Canvas>();
+    // The canvas makes its rectangle only when it wakes; the elements need it now to anchor against.
+    engine::ensureRectTransform(hud);
+    auto& scaler = hud.addComponent<engine::CanvasScaler>();
+    scaler.uiScaleMode = engine::ScaleMode::ScaleWithScreenSize;
+    scaler.referenceResolution = {1280, 720};
+    auto& ui = hud.addComponent<Scr_PlayerUI>();
+    GameObject& heart = child(hud, "Corazon");
+    placeAt(heart, {0, 1}, {24, -24}, {72, 72});
+    auto& heartImage = heart.addComponent<engine::Image>();
+    heartImage.color = {0.9f, 0.15f, 0.2f, 1};
+    ui.heartImageContainer = &heartImage;
+    ui.hudHeart = {engine::UiAssets::addSprite("CorazonLleno", 64, 64),
+                   engine::UiAssets::addSprite("CorazonMedio", 64, 64),
+                   engine::UiAssets::addSprite("CorazonBajo", 64, 64)};
+    ui.healthText = &label(hud, "Vida", {0, 1}, {108, -36}, {200, 48}, 36, engine::TextAnchor::UpperLeft);
+    ui.ammoTexto = &label(hud, "Municion", {1, 0}, {-24, 24}, {260, 48}, 32, engine::TextAnchor::LowerRight);
+    ui.armaTexto = &label(hud, "Arma", {1, 0}, {-24, 72}, {320, 40}, 24, engine::TextAnchor::LowerRight);
+    GameObject& spinner = child(hud, "Recarga");
+    placeAt(spinner, {1, 0}, {-300, 24}, {40, 40});
+    auto& spin = spinner.addComponent<engine::Image>();
+    spin.type = engine::ImageType::Filled;
+    spin.color = {1, 1, 1, 0.8f};
+    ui.reloadSpinner = &spin;
+    GameObject& cross = child(hud, "Mira");
+    placeAt(cross, {0.5f, 0.5f}, {0, 0}, {10, 10}).setPivot({0.5f, 0.5f});
+    auto& crossImage = cross.addComponent<engine::Image>();
+    ui.crosshairImage = &crossImage;
+    if (GameInput::IsMobile()) buildTouchControls(hud);
+    hud.setActive(true);
+
+    auto& start = GameObject::create("Inicio").addComponent<PatioStart>();
+    start.hud = &ui;
+    start.player = &player;
+    return engine::ensureRectTransform(hud);
+}
+
+// Shows a structure's state: grey until raised, blue while standing, dark once destroyed.
+class AspectoEstructura : public engine::Component {
+public:
+    HUERTO_COMPONENT(AspectoEstructura)
+    engine::Ref<EstructuraSalud> estructura;
+    engine::Ref<engine::ShapeRenderer> forma;
+    void update() override {
+        const EstructuraSalud* e = estructura.get();
+        engine::ShapeRenderer* f = forma.get();
+        if (!e || !f) return;
+        f->color = e->EstaDestruida()       ? Palette::structureDown
+                   : e->estructuraLevantada ? Palette::structureRaised
+                                            : Palette::neutral;
+    }
+};
+
+// The match's objects come without looks or bodies: give them theirs.
+void vestirPartida() {
+    using engine::LayerMask;
+    for (EstructuraSalud* e : engine::findAll<EstructuraSalud>(true)) {
+        GameObject& o = e->gameObject();
+        auto& shape = look(o, PrimitiveKind::Cylinder, Palette::neutral, {2, 1.5f, 2});
+        shape.offset = {0, 1.5f, 0};
+        auto& body = o.addComponent<engine::CapsuleCollider>();
+        body.setCenter({0, 1.5f, 0});
+        auto& aspecto = o.addComponent<AspectoEstructura>();
+        aspecto.estructura = e;
+        aspecto.forma = &shape;
+    }
+    for (MiniBaseSalud* b : engine::findAll<MiniBaseSalud>(true))
+        look(b->gameObject(), PrimitiveKind::Box, Palette::zombie, {2.5f, 1.2f, 2.5f}).offset = {0, 0.6f, 0};
+    for (Scr_EstructuraSpawner* l : engine::findAll<Scr_EstructuraSpawner>(true))
+        look(l->gameObject(), PrimitiveKind::Box, {0.45f, 0.45f, 0.5f, 1}, {1, 1.4f, 0.35f}).offset = {
+            0, 0.7f, 0};
+    if (Scr_NPCSpawner* spawner = engine::findFirst<Scr_NPCSpawner>(true))
+        for (auto& entrada : spawner->listaPrefabsNPC)
+            if (GameObject* t = entrada.prefab.get()) {
+                t->layer = LayerMask::kNpc;
+                auto& body = t->addComponent<engine::BoxCollider>();
+                body.setSize({1, 2, 1});
+                body.setCenter({0, 1, 0});
+                look(*t, PrimitiveKind::Capsule, Palette::zombie, {0.9f, 1, 0.9f}).offset = {0, 1, 0};
+            }
+}
+
+}  // namespace
+
+void ConstruirOpsMap() {
+    buildGarden();
+    ConstruirObjetosDePartida(buildPlayerAndHud());
+    vestirPartida();
+}
+
+}  // namespace content

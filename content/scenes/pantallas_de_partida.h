@@ -1,0 +1,17 @@
+#pragma once
+// The match's screens as a map carries them: the wave HUD, the post-wave event and its target zone, the
+// defeat, KO and results screens, on the map's canvas.
+#include <glm/vec3.hpp>
+
+namespace engine {
+class RectTransform;
+}  // namespace engine
+
+namespace content {
+
+// The post-wave event's target zone: a box of 6 x 4 x 6 m centred here.
+inline constexpr glm::vec3 kCentroZonaObjetivo{0, 1, 20};
+
+void AgregarPantallasDePartida(engine::RectTransform& canvas);
+
+}  // namespace content
