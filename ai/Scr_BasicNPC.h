@@ -201,6 +201,7 @@ public:
     void RecibirImpactoDeBala(IProyectil& bala) override;
 
     TipoAtacable TipoDeAtacable() const override { return TipoAtacable::NpcBasico; }
+    void Curar(int cantidad) override { Heal(cantidad); }
     engine::Transform* ObtenerTransform() override { return &transform(); }
     bool EstaVivo() const override { return !isDead; }
     bool RecibirAtaque(int daño, const FuenteDeDaño& fuente) override {

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "data/IAtacable.h"
+#include "data/IPlantaSembrable.h"
 #include "data/ITeamMember.h"
 #include "data/Scrb_PlantData.h"
 #include "engine/core/component.h"
@@ -15,7 +16,7 @@ namespace engine {
 class Animator;
 }
 
-class Scr_Plant : public engine::Component, public ITeamMember, public IAtacable {
+class Scr_Plant : public engine::Component, public ITeamMember, public IAtacable, public IPlantaSembrable {
 public:
     HUERTO_COMPONENT(Scr_Plant)
 
@@ -27,6 +28,10 @@ public:
     bool isAttacking = false;
     engine::RoutineHandle quemaduraCoroutine;
     engine::Event<> OnPlantDeath;
+
+    // Sown by an ability slot.
+    void AsignarDataSembrada(std::shared_ptr<const Scrb_PlantData> d) override { data = std::move(d); }
+    engine::Event<>& EventoDeMuerte() override { return OnPlantDeath; }
 
     void start() override;
 

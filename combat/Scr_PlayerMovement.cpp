@@ -39,7 +39,7 @@ void Scr_PlayerMovement::movementStep() {
     const float dt = engine::Time::deltaTime();
     engine::Animator* anim = animator.get();
 
-    if (!canMove) {
+    if (!canMove()) {
         isWalkingInput = false;
         if (anim) anim->speed = 1;
         applyGravity(dt);

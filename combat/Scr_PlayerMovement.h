@@ -4,6 +4,7 @@
 #include <glm/vec3.hpp>
 #include <memory>
 
+#include "combat/BloqueoDeControl.h"
 #include "data/Scrb_PlayerStats.h"
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
@@ -39,7 +40,9 @@ public:
     float sphereRadius = 0.3f;
     int groundMask = 0;
     engine::Ref<engine::Animator> animator;
-    bool canMove = true;  // when false only gravity acts
+    // While locked only gravity acts.
+    BloqueoDeControl bloqueoMovimiento;
+    bool canMove() const { return bloqueoMovimiento.libre(); }
     engine::Ref<engine::AudioSource> audioSource;
     engine::KeyCode sprintKey = engine::KeyCode::LeftShift;
     engine::KeyCode jumpKey = engine::KeyCode::Space;

@@ -116,6 +116,7 @@ public:
     TipoAtacable TipoDeAtacable() const override { return TipoAtacable::Jugador; }
     engine::Transform* ObtenerTransform() override { return &transform(); }
     bool EstaVivo() const override { return !isDown_; }
+    void Curar(int cantidad) override { HealthPlayer(cantidad); }
     bool RecibirAtaque(int daño, const FuenteDeDaño& fuente) override;
 
     // Enabled players in scene order: the first of a side is the one a scene-wide search would find.

@@ -205,7 +205,7 @@ void Scr_WeaponController::update() {
     // A charge belongs to the profile it started on: aiming over to the other profile drops it.
     if (isCharging && PerfilIndexActivo() != perfilDeCarga_) TerminarCarga();
 
-    if (!canShoot || !_weaponData) return;
+    if (!canShoot() || !_weaponData) return;
     if (Scr_PlayerStats* dueño = playerStatsOwner.get(); dueño && dueño->isDown()) return;
     const int a = PerfilIndexActivo();
     if (isReloadingPerfil[a] || esArmaDeNPC) return;
@@ -359,6 +359,7 @@ engine::Routine Scr_WeaponController::BurstShoot() {
                 engine::Random::range(0.0f, perfil->tiempoEntreRafagas * perfil->jitterMovilMax);
     nextFireTime = engine::Time::time() + perfil->tiempoEntreRafagas + extra;
     for (int i = 0; i < perfil->balasPorRafaga; ++i) {
+        if (!canShoot()) co_return;
         if (perfil->tipo != WeaponType::Melee && currentMagArr[a] <= 0) continue;
         AtacarConPerfil(a, perfil->damage);
         co_await engine::wait::seconds(kPausaEntreGolpesDeRafaga);

@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "combat/BloqueoDeControl.h"
 #include "data/FireMode.h"
 #include "data/ITeamMember.h"
 #include "data/Scrb_WeaponData.h"
@@ -54,7 +55,8 @@ public:
     const std::shared_ptr<Scrb_WeaponData>& weaponData() const { return _weaponData; }
     void weaponData(std::shared_ptr<Scrb_WeaponData> value);
 
-    bool canShoot = true;
+    BloqueoDeControl bloqueoDisparo;
+    bool canShoot() const { return bloqueoDisparo.libre(); }
     bool animacionDisparoBloqueada = false;
     engine::Ref<Scr_PlayerStats> ownerStatsOverride;
     engine::Ref<engine::Transform> objetoSpawn;

@@ -69,6 +69,8 @@ public:
         (void)intervalo;
         (void)duracion;
     }
+    // A heal of a whole amount, for the kinds that can be healed (a bean bomb's blast).
+    virtual void Curar(int cantidad) { (void)cantidad; }
     // Seconds under a beam this frame, for what wears down by beam time rather than by ticks.
     virtual void RecibirDañoLaser(float deltaTime) { (void)deltaTime; }
     // A bullet touched it (its own contact, or the bullet's sweep handing it over). Kinds that take a

@@ -152,8 +152,10 @@ void Scr_EventoPostOleadas::Tick(float restante, int& ultimoSegundo) {
 
 void Scr_EventoPostOleadas::FinalizarEvento(bool zonaAlcanzada) {
     if (Scr_CameraThirdPerson* c = camaraJugador.get()) c->ConfigurarMouse(false);
-    if (Scr_PlayerMovement* m = movimientoJugador.get()) m->canMove = false;
-    if (Scr_Abilities* h = habilidadesJugador.get()) h->puedeUsarHabilidades = false;
+    if (Scr_PlayerMovement* m = movimientoJugador.get())
+        m->bloqueoMovimiento.bloquear(MotivoDeBloqueo::EventoPostOleada);
+    if (Scr_Abilities* h = habilidadesJugador.get())
+        h->bloqueoHabilidades.bloquear(MotivoDeBloqueo::EventoPostOleada);
     if (Scr_WeaponController* w = armaJugador.get()) w->setEnabled(false);
     if (IMusicaPostEvento* m = musicManager.get()) m->FadeOutAudioPostEvento(duracionFadeOutAudio);
     if (Scr_NPCSpawner* sp = spawner.get()) {

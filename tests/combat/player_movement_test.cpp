@@ -177,7 +177,7 @@ TEST_F(MovementTest, FreeCursorOrZeroTimeScaleFreezesTheCharacter) {
 TEST_F(MovementTest, LockedMovementOnlyFalls) {
     Player p = standingPlayer(false);
     p.root->transform().setPosition({0, 4, 0});
-    p.movement->canMove = false;
+    p.movement->bloqueoMovimiento.bloquear(MotivoDeBloqueo::Externo);
     GameInput::SetMove(0, 1);
     stepFrames(30);
     EXPECT_NEAR(p.position().z, 0.0f, 1e-4f);
@@ -185,7 +185,7 @@ TEST_F(MovementTest, LockedMovementOnlyFalls) {
     EXPECT_FALSE(p.movement->isWalkingInput);
     // Gravity kept building up while locked: the first full step on the ground resets it.
     ASSERT_TRUE(stepUntil([&] { return p.position().y < 1.1f; }, 300));
-    p.movement->canMove = true;
+    p.movement->bloqueoMovimiento.liberar(MotivoDeBloqueo::Externo);
     GameInput::SetMove(0, 0);
     stepFrames(2);
     EXPECT_NEAR(p.movement->velocityG.y, -2.0f - 9.81f / 60, 1e-3f);

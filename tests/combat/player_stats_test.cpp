@@ -519,13 +519,13 @@ TEST_F(StatsTest, DamageEndsTheDroneFlight) {
     slots.droneScriptActual = &droneScript;
     bool retorno = false;
     slots.droneRetornoSubscription = droneScript.OnDroneRetorno.add([&] { retorno = true; });
-    slots.puedeUsarHabilidades = false;
+    slots.bloqueoHabilidades.bloquear(MotivoDeBloqueo::DronAjo);
     p.movement->setEnabled(false);
     p.camera->setEnabled(false);
 
     p.stats->HealthPlayer(-1);
     EXPECT_FALSE(slots.dronAjoActivo);
-    EXPECT_TRUE(slots.puedeUsarHabilidades);
+    EXPECT_TRUE(slots.puedeUsarHabilidades());
     EXPECT_TRUE(p.movement->enabled());
     EXPECT_TRUE(p.camera->enabled());
     EXPECT_TRUE(drone.destroyed());

@@ -259,6 +259,21 @@ TEST_F(WeaponFireTest, BurstWithAShortMagazineSkipsTheMissingShotWithoutWaiting)
     EXPECT_EQ(nuevasBalas(10), 0);
 }
 
+TEST_F(WeaponFireTest, ABurstStopsWhenAnAbilityLocksShooting) {
+    auto d = rifle();
+    d->modoDeDisparo = FireMode::Rafaga;
+    d->balasPorRafaga = 5;
+    d->tiempoEntreRafagas = 0.5f;
+    d->magSize = 10;
+    Scr_WeaponController& w = crearArma(d);
+    apretar();
+    stepFrames(2);  // the burst's first shot
+    ASSERT_EQ(w.currentMag(), 9);
+    w.bloqueoDisparo.bloquear(MotivoDeBloqueo::Guisantralladora);
+    stepFrames(40);
+    EXPECT_EQ(w.currentMag(), 9);
+}
+
 TEST_F(WeaponFireTest, ABurstStaysOnTheProfileItStartedWith) {
     auto d = rifle();
     d->esHibrida = true;
@@ -459,7 +474,7 @@ TEST_F(WeaponFireTest, HeldBackWeaponsStillZoom) {
         Scr_PlayerStats& jugador = crearJugador(glm::vec3(0), NPC_Class::Plant, 100);
         Scr_WeaponController& w = crearArma(rifle(), &jugador.gameObject());
         w.playerCamera = &camara;
-        if (caso == 0) w.canShoot = false;
+        if (caso == 0) w.bloqueoDisparo.bloquear(MotivoDeBloqueo::Externo);
         stepFrames(1);
         if (caso == 1) jugador.HealthPlayer(-100);
         ASSERT_TRUE(caso == 0 || jugador.isDown());

@@ -132,8 +132,8 @@ TEST_F(EventoTest, TheCountdownStartsAfterTheDelayTicksThirtyOneTimesAndAVictory
     EXPECT_EQ(evento->textoContador->text, "0");
     EXPECT_EQ(ticks(), 31);
     EXPECT_EQ(Scr_PlayerCoins::CoinsActual(), 1000);
-    EXPECT_FALSE(p.movement->canMove);
-    EXPECT_FALSE(p.root->getComponent<Scr_Abilities>()->puedeUsarHabilidades);
+    EXPECT_FALSE(p.movement->canMove());
+    EXPECT_FALSE(p.root->getComponent<Scr_Abilities>()->puedeUsarHabilidades());
     EXPECT_FALSE(p.root->getComponentInChildren<Scr_WeaponController>(true)->enabled());
     EXPECT_EQ(musica->fundidos, (std::vector<float>{3}));
     EXPECT_TRUE(sp->corrutinaGoteo.isNull());
