@@ -1,6 +1,7 @@
 #include "engine/core/scheduler.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -63,19 +64,19 @@ SlotHandle Scheduler::newEntry(SlotHandle owner, Routine::Handle frame) {
     Entry& e = *entries_.get(h);
     e.frame = frame;
     e.owner = owner;
-    countOwner(owner, +1, false);
+    countOwner(owner, +1);
     return h;
 }
 
 void Scheduler::release(SlotHandle h) {
     Entry* e = entry(h);
     if (!e) return;
-    countOwner(e->owner, -1, false);
+    countOwner(e->owner, -1);
     entries_.erase(h);
 }
 
-void Scheduler::countOwner(SlotHandle owner, int delta, bool timed) {
-    auto& map = timed ? timedCounts_ : routineCounts_;
+void Scheduler::countOwner(SlotHandle owner, int delta) {
+    auto& map = routineCounts_;
     auto it = map.find(owner);
     if (it == map.end()) {
         if (delta > 0) map.emplace(owner, delta);
@@ -280,38 +281,10 @@ void Scheduler::resumeDue() {
     }
     processing_.clear();
 
-    // Timed calls, in registration order.
-    const TimeState& t = engine_.time();
-    bool anyCancelled = false;
-    for (std::size_t i = 0; i < timed_.size(); ++i) {
-        if (timed_[i].cancelled) {
-            anyCancelled = true;
-            continue;
-        }
-        if (timed_[i].registeredFrame >= t.frameCount) continue;
-        int guard = 0;
-        while (!timed_[i].cancelled &&
-               t.time + kTimeSlack >=
-                   timed_[i].base + static_cast<double>(timed_[i].fired) * timed_[i].period &&
-               guard++ < 1000) {
-            std::function<void()> call = std::move(timed_[i].call);  // the list may grow during the call
-            const bool repeating = timed_[i].period > 0;
-            timed_[i].fired += 1;
-            if (!repeating) {
-                timed_[i].cancelled = true;
-                countOwner(timed_[i].owner, -1, true);
-            }
-            call();
-            if (repeating && !timed_[i].cancelled) timed_[i].call = std::move(call);
-            if (!repeating) break;
-        }
-        anyCancelled = anyCancelled || timed_[i].cancelled;
-    }
-    if (anyCancelled)
-        timed_.erase(std::remove_if(timed_.begin(), timed_.end(), [](const Timed& x) { return x.cancelled; }),
-                     timed_.end());
+    runTimed();
 
     if (!delayedDestroys_.empty()) {
+        const TimeState& t = engine_.time();
         std::vector<SlotHandle> dueNow;
         for (auto& d : delayedDestroys_)
             if (t.time + kTimeSlack >= d.due) dueNow.push_back(d.object);
@@ -328,38 +301,144 @@ void Scheduler::resumeDue() {
 
 // ---- timed calls -------------------------------------------------------------------------------
 
+namespace {
+bool laterDue(const auto& a, const auto& b) { return a.at > b.at || (a.at == b.at && a.seq > b.seq); }
+}  // namespace
+
+bool Scheduler::timedLive(int slot, std::uint64_t seq) const {
+    const Timed& x = timed_[static_cast<std::size_t>(slot)];
+    return x.live && x.seq == seq;
+}
+
+void Scheduler::pushDue(int slot) {
+    const Timed& x = timed_[static_cast<std::size_t>(slot)];
+    const double at = x.base + static_cast<double>(x.fired) * x.period;
+    if (std::isnan(at)) return;  // never due, as no time compares past it; still cancellable by name
+    dueHeap_.push_back({at, x.seq, slot});
+    std::push_heap(dueHeap_.begin(), dueHeap_.end(), laterDue<DueKey, DueKey>);
+}
+
+void Scheduler::releaseTimed(int slot) {
+    Timed& x = timed_[static_cast<std::size_t>(slot)];
+    auto it = timedOwners_.find(x.owner);
+    if (x.prevOfOwner >= 0)
+        timed_[static_cast<std::size_t>(x.prevOfOwner)].nextOfOwner = x.nextOfOwner;
+    else if (it != timedOwners_.end())
+        it->second.head = x.nextOfOwner;
+    if (x.nextOfOwner >= 0) timed_[static_cast<std::size_t>(x.nextOfOwner)].prevOfOwner = x.prevOfOwner;
+    if (it != timedOwners_.end() && --it->second.count <= 0) timedOwners_.erase(it);
+    x.live = false;
+    x.prevOfOwner = x.nextOfOwner = -1;
+    std::function<void()> dropped = std::move(x.call);
+    freeTimed_.push_back(slot);
+    --liveTimed_;
+    // Its captures go last: their destructors may register or cancel calls.
+}
+
+void Scheduler::runTimed() {
+    const TimeState& t = engine_.time();
+    if (dueHeap_.size() > 2 * liveTimed_ + 64) {
+        std::erase_if(dueHeap_, [&](const DueKey& k) { return !timedLive(k.slot, k.seq); });
+        std::make_heap(dueHeap_.begin(), dueHeap_.end(), laterDue<DueKey, DueKey>);
+    }
+    // Everything due now leaves the heap first, so calls registered while these run wait for the next
+    // frame; those due fire in registration order, whatever their due times.
+    firing_.clear();
+    notYet_.clear();
+    while (!dueHeap_.empty() && t.time + kTimeSlack >= dueHeap_.front().at) {
+        std::pop_heap(dueHeap_.begin(), dueHeap_.end(), laterDue<DueKey, DueKey>);
+        const DueKey k = dueHeap_.back();
+        dueHeap_.pop_back();
+        if (!timedLive(k.slot, k.seq)) continue;
+        if (timed_[static_cast<std::size_t>(k.slot)].registeredFrame >= t.frameCount)
+            notYet_.push_back(k);
+        else
+            firing_.push_back(k);
+    }
+    std::sort(firing_.begin(), firing_.end(), [](const DueKey& a, const DueKey& b) { return a.seq < b.seq; });
+    for (const DueKey& k : firing_) {
+        const auto i = static_cast<std::size_t>(k.slot);
+        const bool repeating = timed_[i].period > 0;
+        int guard = 0;
+        while (timedLive(k.slot, k.seq) &&
+               t.time + kTimeSlack >=
+                   timed_[i].base + static_cast<double>(timed_[i].fired) * timed_[i].period &&
+               guard++ < 1000) {
+            std::function<void()> call = std::move(timed_[i].call);  // the slots may grow during the call
+            timed_[i].fired += 1;
+            if (!repeating) releaseTimed(k.slot);
+            call();
+            if (!repeating) break;
+            if (timedLive(k.slot, k.seq)) timed_[i].call = std::move(call);
+        }
+        if (repeating && timedLive(k.slot, k.seq)) pushDue(k.slot);
+    }
+    for (const DueKey& k : notYet_) {
+        dueHeap_.push_back(k);
+        std::push_heap(dueHeap_.begin(), dueHeap_.end(), laterDue<DueKey, DueKey>);
+    }
+}
+
 void Scheduler::invoke(SlotHandle owner, std::string_view name, double delay, double period,
                        std::function<void()> call) {
     const TimeState& t = engine_.time();
-    timed_.push_back({owner, std::string(name), t.time + std::max(0.0, delay), period, 0, t.frameCount,
-                      std::move(call), false});
-    countOwner(owner, +1, true);
+    int slot;
+    if (!freeTimed_.empty()) {
+        slot = freeTimed_.back();
+        freeTimed_.pop_back();
+    } else {
+        slot = static_cast<int>(timed_.size());
+        timed_.emplace_back();
+    }
+    OwnerTimed& list = timedOwners_[owner];
+    Timed& x = timed_[static_cast<std::size_t>(slot)];
+    x.owner = owner;
+    x.name.assign(name);
+    x.base = t.time + std::max(0.0, delay);
+    x.period = period;
+    x.fired = 0;
+    x.registeredFrame = t.frameCount;
+    x.seq = nextSeq_++;
+    x.call = std::move(call);
+    x.live = true;
+    x.prevOfOwner = -1;
+    x.nextOfOwner = list.head;
+    if (list.head >= 0) timed_[static_cast<std::size_t>(list.head)].prevOfOwner = slot;
+    list.head = slot;
+    ++list.count;
+    ++liveTimed_;
+    pushDue(slot);
 }
 
 void Scheduler::cancel(SlotHandle owner, std::string_view name) {
-    for (auto& x : timed_)
-        if (!x.cancelled && x.owner == owner && x.name == name) {
-            x.cancelled = true;
-            countOwner(owner, -1, true);
-        }
+    auto it = timedOwners_.find(owner);
+    if (it == timedOwners_.end()) return;
+    for (int s = it->second.head; s >= 0;) {
+        const int next = timed_[static_cast<std::size_t>(s)].nextOfOwner;
+        if (timed_[static_cast<std::size_t>(s)].name == name) releaseTimed(s);  // may drop the owner's entry
+        s = next;
+    }
 }
 
 void Scheduler::cancelAll(SlotHandle owner) {
-    if (timedCounts_.find(owner) == timedCounts_.end()) return;
-    for (auto& x : timed_)
-        if (!x.cancelled && x.owner == owner) {
-            x.cancelled = true;
-            countOwner(owner, -1, true);
-        }
+    auto it = timedOwners_.find(owner);
+    if (it == timedOwners_.end()) return;
+    for (int s = it->second.head; s >= 0;) {
+        const int next = timed_[static_cast<std::size_t>(s)].nextOfOwner;
+        releaseTimed(s);
+        s = next;
+    }
 }
 
 bool Scheduler::invoking(SlotHandle owner, std::string_view name) const {
-    for (auto& x : timed_)
-        if (!x.cancelled && x.owner == owner && x.name == name) return true;
+    auto it = timedOwners_.find(owner);
+    if (it == timedOwners_.end()) return false;
+    for (int s = it->second.head; s >= 0; s = timed_[static_cast<std::size_t>(s)].nextOfOwner)
+        if (timed_[static_cast<std::size_t>(s)].name == name) return true;
     return false;
 }
 
-bool Scheduler::invoking(SlotHandle owner) const { return timedCounts_.find(owner) != timedCounts_.end(); }
+bool Scheduler::invoking(SlotHandle owner) const { return timedOwners_.find(owner) != timedOwners_.end(); }
 
 void Scheduler::destroyLater(SlotHandle object, double delay) {
     delayedDestroys_.push_back({object, engine_.time().time + delay});
@@ -376,7 +455,12 @@ void Scheduler::clear() {
     waiting_.clear();
     ready_.clear();
     timed_.clear();
-    timedCounts_.clear();
+    freeTimed_.clear();
+    dueHeap_.clear();
+    firing_.clear();
+    notYet_.clear();
+    timedOwners_.clear();
+    liveTimed_ = 0;
     delayedDestroys_.clear();
 }
 

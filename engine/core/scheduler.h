@@ -78,15 +78,28 @@ private:
             waiters = std::move(keep);
         }
     };
+    // A timed call lives in a reused slot; `seq` (registration order, never reused) tells a slot's
+    // current call from an earlier one that a due-time key or a firing list still names.
     struct Timed {
         SlotHandle owner;
         std::string name;
-        double base;
-        double period;
-        std::uint64_t fired;
-        std::int64_t registeredFrame;
+        double base = 0;
+        double period = 0;
+        std::uint64_t fired = 0;
+        std::int64_t registeredFrame = 0;
+        std::uint64_t seq = 0;
         std::function<void()> call;
-        bool cancelled;
+        bool live = false;
+        int prevOfOwner = -1, nextOfOwner = -1;
+    };
+    struct DueKey {
+        double at;
+        std::uint64_t seq;
+        int slot;
+    };
+    struct OwnerTimed {
+        int head = -1;
+        int count = 0;
     };
     struct DelayedDestroy {
         SlotHandle object;
@@ -103,15 +116,26 @@ private:
     void drainReady();
     void flushDeferred();
     bool due(const Entry& e) const;
-    void countOwner(SlotHandle owner, int delta, bool timed);
+    void countOwner(SlotHandle owner, int delta);
+    bool timedLive(int slot, std::uint64_t seq) const;
+    void pushDue(int slot);
+    void releaseTimed(int slot);
+    void runTimed();
 
     Engine& engine_;
     SlotPool<Entry> entries_;
     std::vector<SlotHandle> waiting_, processing_, ready_;
     std::vector<SlotHandle> deferredRelease_;
     std::vector<Timed> timed_;
+    std::vector<int> freeTimed_;
+    // Min-heap on due time: a frame looks only at what is due; keys of cancelled calls are dropped as
+    // they surface or when they outnumber the live calls.
+    std::vector<DueKey> dueHeap_, firing_, notYet_;
+    std::unordered_map<SlotHandle, OwnerTimed> timedOwners_;  // each owner's calls, linked through the slots
+    std::uint64_t nextSeq_ = 1;
+    std::size_t liveTimed_ = 0;
     std::vector<DelayedDestroy> delayedDestroys_;
-    std::unordered_map<SlotHandle, int> routineCounts_, timedCounts_;
+    std::unordered_map<SlotHandle, int> routineCounts_;
     int depth_ = 0;
 };
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -221,6 +222,48 @@ TEST_F(RoutineTest, TimedCallsByName) {
     });
     stepFrames(6);
     EXPECT_EQ(n, 2);
+}
+
+// Calls due in one frame fire in the order they were registered, not the order they fell due; one
+// registered during the pass waits for the next frame; a cancel reaches only its own owner's calls.
+TEST_F(RoutineTest, TimedCallsDueTogetherFireInRegistrationOrder) {
+    Runner& a = runner();
+    Runner& b = GameObject::create("B").addComponent<Runner>();
+    std::vector<std::string> fired;
+    const auto mark = [&](const std::string& what) {
+        return [&fired, what] { fired.push_back(what + "@" + std::to_string(Time::frameCount())); };
+    };
+    a.invoke("Late", 0.25f, mark("a-late"));
+    b.invoke("Early", 0.21f, mark("b-early"));
+    b.invokeRepeating("Tick", 0.1f, 0.1f, mark("b-tick"));
+    a.invokeRepeating("Tick", 0.1f, 0.1f, [&] {
+        mark("a-tick")();
+        if (Time::frameCount() == 1) a.invoke("Now", 0.0f, mark("a-now"));
+    });
+    stepFrames(3);
+    EXPECT_EQ(fired, (std::vector<std::string>{"b-tick@1", "a-tick@1", "b-tick@2", "a-tick@2", "a-now@2",
+                                               "a-late@3", "b-early@3", "b-tick@3", "a-tick@3"}));
+
+    fired.clear();
+    a.cancelInvoke("Tick");
+    EXPECT_TRUE(b.isInvoking("Tick"));
+    EXPECT_FALSE(a.isInvoking());
+    stepFrames(1);
+    EXPECT_EQ(fired, (std::vector<std::string>{"b-tick@4"}));
+    b.cancelInvoke();
+    EXPECT_FALSE(b.isInvoking());
+
+    // A call that drops itself and registers anew under its name runs its new self from the next frame.
+    fired.clear();
+    std::function<void()> again = [&] {
+        mark("again")();
+        a.cancelInvoke("Again");
+        if (fired.size() < 3) a.invokeRepeating("Again", 0.0f, 0.5f, again);
+    };
+    a.invokeRepeating("Again", 0.0f, 0.5f, again);
+    stepFrames(4);
+    EXPECT_EQ(fired, (std::vector<std::string>{"again@5", "again@6", "again@7"}));
+    EXPECT_FALSE(a.isInvoking("Again"));
 }
 
 TEST_F(RoutineTest, DeactivationCancelsTimedCalls) {
