@@ -36,8 +36,10 @@ Scr_PlayerCoins::Contenido Scr_PlayerCoins::Leer(std::string_view texto, engine:
         raiz.is_object() && raiz.contains("value") ? engine::asInt(raiz["value"]) : std::nullopt;
     const std::optional<int> checksum =
         raiz.is_object() && raiz.contains("checksum") ? engine::asInt(raiz["checksum"]) : std::nullopt;
-    if (!valor || !checksum || *checksum != ComputeChecksum(*valor)) return {Lectura::Dañado, 0};
-    const int total = Deobfuscate(*valor);
+    if (!valor || !checksum) return {Lectura::Dañado, 0};
+    const std::int32_t guardado = *valor;
+    if (*checksum != ComputeChecksum(guardado)) return {Lectura::Dañado, 0};
+    const int total = Deobfuscate(guardado);
     if (total < 0) return {Lectura::Dañado, 0};
     if (kept) kept->keepUnknown(raiz, {"value", "checksum"});
     return {Lectura::Valida, total};
