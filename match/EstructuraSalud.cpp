@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <glm/geometric.hpp>
 
+#include "ai/RegistrosNpc.h"
 #include "combat/GameInput.h"
 #include "combat/Scr_SpawnIndicator.h"
 #include "engine/audio/audio_source.h"
@@ -33,9 +34,13 @@ constexpr float kEsperaLevantar = 2.0f;
 
 }  // namespace
 
-void EstructuraSalud::onEnable() { instanciasActivas.push_back(this); }
+void EstructuraSalud::onEnable() {
+    RegistrosNpc::RegisterStructure(*this);
+    instanciasActivas.push_back(this);
+}
 
 void EstructuraSalud::onDisable() {
+    RegistrosNpc::UnregisterStructure(*this);
     std::erase_if(instanciasActivas,
                   [this](const engine::Ref<EstructuraSalud>& r) { return r.get() == this; });
 }
@@ -245,6 +250,8 @@ void EstructuraSalud::ManejarPartidaCompletada(int oleadas) {
         if (engine::GameObject* g = o.get()) g->setActive(false);
     Reproducir(sonidoPartidaCompletada);
     estructuraClass = NPC_Class::Neutro;
+    // A won match leaves nothing for the enemies still about; the structure stays listed for the screens.
+    RegistrosNpc::UnregisterStructure(*this);
 }
 
 void EstructuraSalud::Reproducir(const engine::AudioClipPtr& clip) {

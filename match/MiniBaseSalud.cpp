@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <glm/geometric.hpp>
 
+#include "ai/RegistrosNpc.h"
 #include "combat/Scr_SpawnIndicator.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/engine.h"
@@ -37,10 +38,13 @@ void MiniBaseSalud::awake() {
     saludActual = saludMaxima;
 }
 
-// The registry of mini bases the NPCs target belongs to the basic NPC; it joins it once that lands.
-void MiniBaseSalud::onEnable() {}
+// Listed while enabled; the NPCs skip it unless it is active, and Desactivar hides it out of the list.
+void MiniBaseSalud::onEnable() { RegistrosNpc::RegisterMiniBase(*this); }
 
-void MiniBaseSalud::onDisable() { DestruirBarraEIndicador(); }
+void MiniBaseSalud::onDisable() {
+    RegistrosNpc::UnregisterMiniBase(*this);
+    DestruirBarraEIndicador();
+}
 
 void MiniBaseSalud::onDestroy() { secuenciaFlash.kill(); }
 

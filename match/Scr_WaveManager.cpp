@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "ai/RegistrosNpc.h"
+#include "ai/Scr_BasicNPC.h"
 #include "combat/Scr_PlayerStats.h"
 #include "data/EventosDeCombate.h"
 #include "data/Scr_GameDifficultyManager.h"
@@ -156,6 +157,8 @@ engine::Routine Scr_WaveManager::WaveRoutine() {
         }
         if (tipo == TipoOleada::DefiendeBasesWave) {
             defiendeBasesEnCurso_ = true;
+            Scr_BasicNPC::SetProbabilidadAtacarMiniBase(probabilidadAtacarMiniBase);
+            Scr_BasicNPC::SetOleadaDefiendeBasesActiva(true);
             ActivarMiniBasesAleatorias();
         }
 
@@ -402,6 +405,8 @@ void Scr_WaveManager::ActivarMiniBasesAleatorias() {
 
 void Scr_WaveManager::FinalizarOleadaDefiendeBases() {
     defiendeBasesEnCurso_ = false;
+    // The probability stays as the wave set it; only the flag ends with the wave.
+    Scr_BasicNPC::SetOleadaDefiendeBasesActiva(false);
     const bool algunaDestruida =
         std::any_of(minibasesActivasEnOleada.begin(), minibasesActivasEnOleada.end(),
                     [](const engine::Ref<MiniBaseSalud>& m) { return m && m->destruida; });

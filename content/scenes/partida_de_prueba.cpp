@@ -6,9 +6,13 @@
 #include "ai/Scr_BasicNPC.h"
 #include "content/scenes/pantallas_de_partida.h"
 #include "data/Scrb_NpcStats.h"
+#include "engine/anim/animator.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/game_object.h"
 #include "engine/io/definition_assets.h"
+#include "engine/nav/nav_mesh_agent.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/layers.h"
 #include "engine/render/camera.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
@@ -27,7 +31,12 @@ namespace {
 // An NPC template of one kind, carrying the kind's shared definition.
 engine::GameObject& PlantillaNPC(std::string_view tipo) {
     engine::GameObject& t = engine::GameObject::createTemplate("NPC_" + std::string(tipo));
-    t.tag = "Enemy";
+    // Tagged and layered as the player's weapons look for NPCs; the agent walks the map's mesh.
+    t.tag = "NPC";
+    t.layer = engine::LayerMask::kNpc;
+    t.addComponent<engine::BoxCollider>().setSize(glm::vec3(1, 2, 1));
+    t.addComponent<engine::NavMeshAgent>();
+    t.addComponent<engine::Animator>();
     Scr_BasicNPC& npc = t.addComponent<Scr_BasicNPC>();
     npc.npcClass = NPC_Class::Zombie;
     npc.npcStatsData = engine::DefinitionAssets::load<Scrb_NpcStats>(tipo);
@@ -44,6 +53,11 @@ engine::GameObject& En(std::string_view nombre, glm::vec3 posicion) {
 }  // namespace
 
 void ConstruirPartidaDePrueba() {
+    // The ground is the map's only static collider: the navigation mesh is built from it on load.
+    engine::GameObject& suelo = En("Suelo", {0, -0.5f, 0});
+    suelo.layer = engine::LayerMask::kGround;
+    suelo.addComponent<engine::BoxCollider>().setSize({60, 1, 60});
+
     engine::GameObject& camara = En("Main Camera", {0, 12, -25});
     camara.tag = "MainCamera";
     camara.addComponent<engine::Camera>();
@@ -71,7 +85,9 @@ void ConstruirObjetosDePartida(engine::RectTransform& canvas) {
                                                    "exploder", "aura",   "bomb_carrier"};
     const std::array<int, 6> pesos = {5, 3, 2, 2, 1, 1};
 
+    // Filled while inactive, as a loaded scene would be: the spawner takes its cap from its points on waking.
     engine::GameObject& oleadas = En("Oleadas", {});
+    oleadas.setActive(false);
     oleadas.addComponent<engine::AudioSource>();
     Scr_NPCSpawner& spawner = oleadas.addComponent<Scr_NPCSpawner>();
     const std::array<glm::vec3, 4> puntos = {glm::vec3{-20, 0, 20}, glm::vec3{20, 0, 20},
@@ -110,6 +126,7 @@ void ConstruirObjetosDePartida(engine::RectTransform& canvas) {
                           {"ranged", spawner.listaPrefabsNPC[1].prefab, 1}};
         manager.lapidasDisponibles.push_back(&o);
     }
+    oleadas.setActive(true);
     AgregarPantallasDePartida(canvas);
 }
 

@@ -20,7 +20,6 @@ protected:
         EstructuraSalud& e = o.addComponent<EstructuraSalud>();
         e.estructuraClass = clase;
         e.saludMaxima = 1000;
-        Scr_BasicNPC::RegisterStructure(e);
         return e;
     }
     MiniBaseSalud& miniBase(const glm::vec3& pos, bool activa) {
@@ -28,7 +27,6 @@ protected:
         o.transform().setPosition(pos);
         MiniBaseSalud& m = o.addComponent<MiniBaseSalud>();
         m.activa = activa;
-        Scr_BasicNPC::RegisterMiniBase(m);
         return m;
     }
     Scr_BasicNPC& quieto(const glm::vec3& pos) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "ai/RegistrosNpc.h"
 #include "combat/Scr_SpawnIndicator.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
@@ -168,12 +169,24 @@ TEST_F(EstructuraTest, TheBarFlashesWhiteAndReturnsToItsHealthColour) {
     EXPECT_EQ(e.barraRelleno->color, verde);
 }
 
-TEST_F(EstructuraTest, CompletingTheMatchTurnsItNeutral) {
+TEST_F(EstructuraTest, TheEnemiesSeeItFromEnablingUntilDisablingOrTheMatchsEnd) {
     engine::GameObject& m = engine::GameObject::create("Manager");
     Scr_WaveManager& wm = m.addComponent<Scr_WaveManager>();
     EstructuraSalud& e = estructura();
+    EstructuraSalud& otra = estructura();
+    const auto& lista = RegistrosNpc::AllStructures;
+    ASSERT_EQ(lista.size(), 2u);
+    EXPECT_EQ(lista[0].get(), &e);
+    otra.gameObject().setActive(false);
+    EXPECT_EQ(lista.size(), 1u);
+    otra.gameObject().setActive(true);
+    EXPECT_EQ(lista.size(), 2u);
+    EXPECT_EQ(lista[1].get(), &otra) << "back at the end, in order of enabling";
+
     wm.OnTodasLasOleadasCompletadas.raise(5);
     EXPECT_EQ(e.GetTeamClass(), NPC_Class::Neutro);
+    EXPECT_TRUE(lista.empty());
+    EXPECT_EQ(EstructuraSalud::instanciasActivas.size(), 2u) << "still listed for the match's own uses";
     e.RecibirDanio(10);
     EXPECT_FLOAT_EQ(e.saludActual, 990) << "still takes damage";
 }

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "ai/RegistrosNpc.h"
 #include "combat/Scr_SpawnIndicator.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
@@ -112,7 +113,10 @@ TEST_F(MiniBaseTest, DestructionKeepsTheBaseShownAndNeverEndsTheMatch) {
     b.Desactivar();
     EXPECT_FALSE(b.EstaDestruida());
     EXPECT_FALSE(b.gameObject().activeSelf());
+    EXPECT_TRUE(RegistrosNpc::AllMiniBases.empty()) << "hidden, it leaves the enemies' list";
     b.Activar();
+    ASSERT_EQ(RegistrosNpc::AllMiniBases.size(), 1u);
+    EXPECT_EQ(RegistrosNpc::AllMiniBases[0].get(), &b);
     EXPECT_FLOAT_EQ(b.saludActual, 800) << "a later wave gets it back whole";
 }
 

@@ -1,13 +1,18 @@
 // The whole match, headless, on the test map: a scripted player raises the three structures and shoots
-// whatever comes, five waves on Normal, to the end state the rules predict.
+// whatever comes, five waves on Normal, to the end state the rules predict. Once with shots dealt straight
+// to the nearest target, once with NPCs that walk and bite and a player firing a real weapon.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
 #include <limits>
 #include <string>
 #include <vector>
 
 #include "ai/RegistrosNpc.h"
 #include "ai/Scr_BasicNPC.h"
+#include "combat/weapon_fixture.h"
 #include "content/scenes/pantallas_de_partida.h"
 #include "content/scenes/partida_de_prueba.h"
 #include "data/EventosDeCombate.h"
@@ -19,7 +24,9 @@
 #include "engine/input/input.h"
 #include "engine/io/file_io.h"
 #include "engine/io/preferences.h"
+#include "engine/nav/nav_system.h"
 #include "engine/physics/collider.h"
+#include "engine/render/camera.h"
 #include "engine/ui/graphic.h"
 #include "match/EstructuraSalud.h"
 #include "match/Scr_EstructuraSpawner.h"
@@ -36,6 +43,19 @@ namespace {
 
 using T = TipoOleada;
 
+// Walks to the first unraised structure and holds the key there; false once all are up (key released).
+bool LevantarEstructuras(engine::Transform& jugador) {
+    engine::ScriptedInput& teclado = engine::Engine::get().service<engine::InputSystem>().device();
+    for (EstructuraSalud* e : engine::findAll<EstructuraSalud>()) {
+        if (e->estructuraLevantada) continue;
+        jugador.setPosition(e->transform().position() + glm::vec3(0, 0, -2));
+        if (!teclado.keyHeld(engine::KeyCode::E)) teclado.pressKey(engine::KeyCode::E);
+        return true;
+    }
+    if (teclado.keyHeld(engine::KeyCode::E)) teclado.releaseKey(engine::KeyCode::E);
+    return false;
+}
+
 // Walks to each unraised structure and holds the key there; afterwards fires a shot every 0.25 s at the
 // nearest living NPC, or at a spawning tombstone when no NPC is left.
 class JugadorGuionado : public engine::Component {
@@ -45,14 +65,7 @@ public:
     int disparos = 0;
 
     void update() override {
-        engine::ScriptedInput& teclado = engine::Engine::get().service<engine::InputSystem>().device();
-        for (EstructuraSalud* e : engine::findAll<EstructuraSalud>()) {
-            if (e->estructuraLevantada) continue;
-            transform().setPosition(e->transform().position() + glm::vec3(0, 0, -2));
-            if (!teclado.keyHeld(engine::KeyCode::E)) teclado.pressKey(engine::KeyCode::E);
-            return;
-        }
-        if (teclado.keyHeld(engine::KeyCode::E)) teclado.releaseKey(engine::KeyCode::E);
+        if (LevantarEstructuras(transform())) return;
         recarga_ -= engine::Time::deltaTime();
         if (recarga_ > 0) return;
         recarga_ = 0.25f;
@@ -78,6 +91,88 @@ public:
 
 private:
     float recarga_ = 0;
+};
+
+// Aims the camera's centre at the nearest living NPC and holds the trigger while there is one; the
+// weapon does the rest. Runs before the weapon reads its input.
+class TiradorGuionado : public engine::Component {
+public:
+    HUERTO_COMPONENT(TiradorGuionado)
+    int executionOrder() const override { return -900; }
+
+    engine::Ref<engine::Transform> camara;
+    glm::vec3 puesto{0, 0, 2};
+
+    void update() override {
+        if (LevantarEstructuras(transform())) return;
+        transform().setPosition(puesto);
+        const Scr_BasicNPC* blanco = nullptr;
+        float mejor = std::numeric_limits<float>::max();
+        for (const engine::Ref<Scr_BasicNPC>& r : RegistrosNpc::AllNPCs) {
+            const Scr_BasicNPC* n = r.get();
+            if (!n || n->isDead) continue;
+            const float d = glm::distance(n->transform().position(), puesto);
+            if (d < mejor) {
+                mejor = d;
+                blanco = n;
+            }
+        }
+        if (blanco) camara->lookAt(blanco->transform().position());
+        GameInput::SetFireHeld(blanco != nullptr);
+    }
+};
+
+// What the match raised, in order, and what the rules then predict for the wallet.
+struct RegistroDePartida {
+    std::vector<std::string> eventos;
+    std::vector<T> tipos;
+    std::vector<bool> bastionSinDanio;
+    int bajas = 0, levantadas = 0;
+
+    explicit RegistroDePartida(Scr_WaveManager& wm) {
+        EstructuraSalud::OnEstructuraLevantada.add([this] { ++levantadas; });
+        wm.OnOleadaIniciada.add([this](int n, T t, T) {
+            tipos.push_back(t);
+            eventos.push_back("oleada " + std::to_string(n));
+        });
+        wm.OnOleadaTerminada.add([this] { eventos.push_back("fin"); });
+        wm.OnOleadaPerfecta.add([this] { eventos.push_back("fin"); });
+        wm.OnBastionWaveFinalizada.add([this](bool ok) { bastionSinDanio.push_back(ok); });
+        wm.OnPartidaCompletada.add([this] { eventos.push_back("completada"); });
+        wm.OnTodasLasOleadasCompletadas.add(
+            [this](int n) { eventos.push_back("todas " + std::to_string(n)); });
+        wm.OnJuegoPerdido.add([this] { eventos.push_back("perdido"); });
+        EventosDeCombate::OnNpcMuerto.add([this] { ++bajas; });
+    }
+    bool terminada() const {
+        return !eventos.empty() && (eventos.back() == "todas 5" || eventos.back() == "perdido");
+    }
+
+    // The end state of five won waves on Normal: structures raised, events in order, the coins of each
+    // wave but the last by its type, 10 a kill and 300 for the match, all in "coins.dat".
+    void comprobarVictoria(const Scr_WaveManager& wm, const std::filesystem::path& datos) const {
+        EXPECT_EQ(levantadas, 3);
+        EXPECT_EQ(wm.waveCount, 5);
+        EXPECT_EQ(eventos,
+                  (std::vector<std::string>{"oleada 1", "fin", "oleada 2", "fin", "oleada 3", "fin",
+                                            "oleada 4", "fin", "oleada 5", "completada", "todas 5"}));
+        ASSERT_EQ(tipos.size(), 5u);
+        EXPECT_NE(tipos[2], T::Normal) << "wave 3 is always special";
+        EXPECT_NE(tipos[4], T::Normal) << "so is wave 5";
+        int previstas = 300 + 10 * bajas;
+        std::size_t bastion = 0;
+        for (std::size_t i = 0; i < 4; ++i) {
+            const bool dañada = tipos[i] == T::BastionWave && !bastionSinDanio[bastion];
+            if (tipos[i] == T::BastionWave) ++bastion;
+            previstas += tipos[i] == T::Normal || dañada ? 25 : 50;
+        }
+        EXPECT_GT(bajas, 20);
+        EXPECT_EQ(Scr_PlayerCoins::CoinsActual(), previstas);
+        EXPECT_EQ(engine::readFile(datos / "coins.dat"), Scr_PlayerCoins::Escribir(previstas));
+        for (EstructuraSalud* e : engine::findAll<EstructuraSalud>())
+            EXPECT_EQ(e->GetTeamClass(), NPC_Class::Neutro);
+        EXPECT_FALSE(wm.juegoPerdido);
+    }
 };
 
 class PartidaTest : public testing_support::EngineTest {
@@ -106,45 +201,56 @@ TEST_F(PartidaTest, FiveWavesOnNormalEndWhereTheRulesSay) {
     stepFrames(1);
 
     Scr_WaveManager& wm = *Scr_WaveManager::Instance();
-    std::vector<std::string> eventos;
-    std::vector<T> tipos;
-    std::vector<bool> bastionSinDanio;
-    int bajas = 0, levantadas = 0;
-    EstructuraSalud::OnEstructuraLevantada.add([&] { ++levantadas; });
-    wm.OnOleadaIniciada.add([&](int n, T t, T) {
-        tipos.push_back(t);
-        eventos.push_back("oleada " + std::to_string(n));
-    });
-    wm.OnOleadaTerminada.add([&] { eventos.push_back("fin"); });
-    wm.OnOleadaPerfecta.add([&] { eventos.push_back("fin"); });
-    wm.OnBastionWaveFinalizada.add([&](bool ok) { bastionSinDanio.push_back(ok); });
-    wm.OnPartidaCompletada.add([&] { eventos.push_back("completada"); });
-    wm.OnTodasLasOleadasCompletadas.add([&](int n) { eventos.push_back("todas " + std::to_string(n)); });
-    wm.OnJuegoPerdido.add([&] { eventos.push_back("perdido"); });
-    EventosDeCombate::OnNpcMuerto.add([&] { ++bajas; });
+    const RegistroDePartida registro(wm);
+    ASSERT_TRUE(stepUntil([&] { return registro.terminada(); }, 60 * 60 * 30));
+    registro.comprobarVictoria(wm, dataDir());
+}
 
-    ASSERT_TRUE(stepUntil([&] { return !eventos.empty() && eventos.back() == "todas 5"; }, 60 * 60 * 30));
+class PartidaRealTest : public weapon_test::WeaponFixture {
+protected:
+    PartidaRealTest() { setFrameTime(1.0 / 60.0); }
+};
 
-    EXPECT_EQ(levantadas, 3);
-    EXPECT_EQ(wm.waveCount, 5);
-    EXPECT_EQ(eventos, (std::vector<std::string>{"oleada 1", "fin", "oleada 2", "fin", "oleada 3", "fin",
-                                                 "oleada 4", "fin", "oleada 5", "completada", "todas 5"}));
-    EXPECT_NE(tipos[2], T::Normal) << "wave 3 is always special";
-    EXPECT_NE(tipos[4], T::Normal) << "so is wave 5";
-    // The rules' coins: each wave but the last by its type, 10 a kill, 300 for the match.
-    int previstas = 300 + 10 * bajas;
-    std::size_t bastion = 0;
-    for (std::size_t i = 0; i < 4; ++i) {
-        const bool dañada = tipos[i] == T::BastionWave && !bastionSinDanio[bastion];
-        if (tipos[i] == T::BastionWave) ++bastion;
-        previstas += tipos[i] == T::Normal || dañada ? 25 : 50;
-    }
-    EXPECT_GT(bajas, 20);
-    EXPECT_EQ(Scr_PlayerCoins::CoinsActual(), previstas);
-    EXPECT_EQ(engine::readFile(dataDir() / "coins.dat"), Scr_PlayerCoins::Escribir(previstas));
-    for (EstructuraSalud* e : engine::findAll<EstructuraSalud>())
-        EXPECT_EQ(e->GetTeamClass(), NPC_Class::Neutro);
-    EXPECT_FALSE(wm.juegoPerdido);
+TEST_F(PartidaRealTest, NPCsThatWalkAndBiteStillLoseFiveWavesToARealWeapon) {
+    Scr_GameDifficultyManager::dificultadActual = Dificultad::Normal;
+    Scr_GameDifficultyManager::limiteOleadasActual = LimiteOleadas::Cinco;
+    eng().service<engine::NavSystem>();
+    eng().registerScene(content::kEscenaPartidaDePrueba, content::ConstruirPartidaDePrueba);
+    ASSERT_TRUE(eng().loadSceneNow(content::kEscenaPartidaDePrueba));
+    ASSERT_GT(eng().service<engine::NavSystem>().mesh().polygonCount(), 0) << "the ground gives a mesh";
+
+    // The map's bare stand-in makes way for a player the NPCs can hurt, with a camera and a weapon.
+    engine::GameObject* maniqui = engine::GameObject::find("Jugador");
+    maniqui->setActive(false);
+    engine::destroy(*maniqui);
+    Scr_PlayerStats& jugador = crearJugador({0, 0, -4}, NPC_Class::Plant, 1000000);
+    engine::GameObject& camara = engine::GameObject::create("Camara Jugador");
+    camara.transform().setParent(&jugador.transform(), false);
+    camara.transform().setLocalPosition({0, 1.6f, 0});
+    camara.addComponent<engine::Camera>();
+    engine::GameObject& arma = engine::GameObject::create("Arma");
+    arma.setActive(false);
+    arma.transform().setParent(&jugador.transform(), false);
+    auto datos = rifle();
+    datos->damage = 40;
+    Scr_WeaponController& w = crearArma(datos, &arma);
+    w.cameraTransform = &camara.transform();
+    arma.setActive(true);
+    TiradorGuionado& tirador = jugador.gameObject().addComponent<TiradorGuionado>();
+    tirador.camara = &camara.transform();
+    stepFrames(1);
+
+    Scr_WaveManager& wm = *Scr_WaveManager::Instance();
+    const RegistroDePartida registro(wm);
+    int mordiscos = 0;
+    EstructuraSalud::OnAlgunaEstructuraDaniada.add([&] { ++mordiscos; });
+    const auto inicio = std::chrono::steady_clock::now();
+    ASSERT_TRUE(stepUntil([&] { return registro.terminada(); }, 60 * 60 * 30));
+    const double segundos = std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio).count();
+    std::printf("whole match with real NPCs and weapon: %.3f s of wall time\n", segundos);
+
+    registro.comprobarVictoria(wm, dataDir());
+    EXPECT_GT(mordiscos, 0) << "the NPCs reached and bit the structures";
 }
 
 }  // namespace

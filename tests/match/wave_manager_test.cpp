@@ -325,12 +325,20 @@ TEST_F(WaveManagerTest, ADefendTheBasesWaveActivatesBasesAndPutsThemAwayAtItsEnd
         o.setActive(false);
     }
     int activadas = 0;
-    MiniBaseSalud::OnMiniBaseActivada.add([&](MiniBaseSalud*) { ++activadas; });
+    bool banderaAlActivar = false;
+    MiniBaseSalud::OnMiniBaseActivada.add([&](MiniBaseSalud*) {
+        ++activadas;
+        banderaAlActivar = RegistrosNpc::oleadaDefiendeBasesActiva;
+    });
+    wm->probabilidadAtacarMiniBase = 0.4f;
     arrancar();
     wm->tipoOleadaSiguiente = T::DefiendeBasesWave;
     avanzarHasta(21);
     EXPECT_EQ(activadas, 2);
+    EXPECT_TRUE(banderaAlActivar) << "the NPCs know of the wave before its bases wake";
+    EXPECT_FLOAT_EQ(RegistrosNpc::probabilidadAtacarMiniBase, 0.4f);
     ASSERT_EQ(wm->minibasesActivasEnOleada.size(), 2u);
+    EXPECT_EQ(Scr_BasicNPC::GetAllMiniBases().size(), 2u) << "only the woken bases are enabled";
     wm->minibasesActivasEnOleada[0]->RecibirDanio(5000);
     avanzarHasta(23);
     for (MiniBaseSalud* b : bases) {
@@ -339,6 +347,9 @@ TEST_F(WaveManagerTest, ADefendTheBasesWaveActivatesBasesAndPutsThemAwayAtItsEnd
         EXPECT_FALSE(b->gameObject().activeSelf());
     }
     EXPECT_TRUE(wm->minibasesActivasEnOleada.empty());
+    EXPECT_TRUE(Scr_BasicNPC::GetAllMiniBases().empty());
+    EXPECT_FALSE(RegistrosNpc::oleadaDefiendeBasesActiva);
+    EXPECT_FLOAT_EQ(RegistrosNpc::probabilidadAtacarMiniBase, 0.4f) << "the probability outlives the wave";
     EXPECT_EQ(Scr_PlayerCoins::CoinsActual(), 50) << "a lost mini base costs nothing";
     EXPECT_FALSE(wm->juegoPerdido);
 }
