@@ -285,15 +285,15 @@ void Scheduler::resumeDue() {
 
     if (!delayedDestroys_.empty()) {
         const TimeState& t = engine_.time();
-        std::vector<SlotHandle> dueNow;
+        dueDestroys_.clear();
         for (auto& d : delayedDestroys_)
-            if (t.time + kTimeSlack >= d.due) dueNow.push_back(d.object);
-        if (!dueNow.empty()) {
+            if (t.time + kTimeSlack >= d.due) dueDestroys_.push_back(d.object);
+        if (!dueDestroys_.empty()) {
             delayedDestroys_.erase(
                 std::remove_if(delayedDestroys_.begin(), delayedDestroys_.end(),
                                [&](const DelayedDestroy& d) { return t.time + kTimeSlack >= d.due; }),
                 delayedDestroys_.end());
-            for (SlotHandle h : dueNow)
+            for (SlotHandle h : dueDestroys_)
                 if (GameObject* o = engine_.object(h)) engine_.destroy(*o);
         }
     }

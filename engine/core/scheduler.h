@@ -135,6 +135,7 @@ private:
     std::uint64_t nextSeq_ = 1;
     std::size_t liveTimed_ = 0;
     std::vector<DelayedDestroy> delayedDestroys_;
+    std::vector<SlotHandle> dueDestroys_;  // scratch of the frame's due destroys, kept to reuse its memory
     std::unordered_map<SlotHandle, int> routineCounts_;
     int depth_ = 0;
 };
