@@ -2,8 +2,10 @@
 
 #include "combat/Scr_PlayerStats.h"
 #include "engine/core/game_object.h"
+#include "engine/core/random.h"
 #include "engine/core/transform.h"
 #include "engine/nav/nav_mesh_agent.h"
+#include "engine/nav/nav_system.h"
 
 namespace npc_comun {
 
@@ -18,6 +20,15 @@ void DetenerAgente(engine::NavMeshAgent* agent) {
     if (!agent || !agent->isActiveAndEnabled()) return;
     agent->isStopped = true;
     agent->setVelocity(glm::vec3(0.0f));
+}
+
+glm::vec3 PuntoDePatrulla(const glm::vec3& pos, float radio) {
+    const glm::vec3 azar = pos + engine::Random::insideUnitSphere() * radio;
+    if (engine::NavSystem* nav = engine::Engine::get().findService<engine::NavSystem>()) {
+        const engine::NavHit hit = nav->mesh().samplePosition(azar, radio);
+        if (hit.found) return hit.position;
+    }
+    return pos;
 }
 
 // The registry holds the enabled players in scene order, which is what a scene-wide search walks.

@@ -17,6 +17,9 @@ class Scr_PlayerStats;
 namespace npc_comun {
 
 void DetenerAgente(engine::NavMeshAgent* agent);
+// A random walkable point around `pos`: a point in the ball of that radius, moved to the nearest point of
+// the navigation mesh within the radius; `pos` itself when there is none.
+glm::vec3 PuntoDePatrulla(const glm::vec3& pos, float radio);
 // First player of that side in the scene, skipping `excluido` (a brain never targets its own object).
 Scr_PlayerStats* PrimerJugadorDe(NPC_Class clase, const engine::GameObject* excluido = nullptr);
 

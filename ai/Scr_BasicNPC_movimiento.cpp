@@ -99,13 +99,7 @@ void Scr_BasicNPC::PasoDePatrulla(float dt) {
     engine::NavMeshAgent* a = agent.get();
     const bool llego = a && !a->pathPending() && a->remainingDistance() < 0.5f;
     if (patrolTimer < waitTime && !llego) return;
-    const glm::vec3 pos = transform().position();
-    glm::vec3 punto = pos;
-    const glm::vec3 azar = pos + engine::Random::insideUnitSphere() * patrolRadius;
-    if (engine::NavSystem* nav = engine::Engine::get().findService<engine::NavSystem>()) {
-        const engine::NavHit hit = nav->mesh().samplePosition(azar, patrolRadius);
-        if (hit.found) punto = hit.position;
-    }
+    const glm::vec3 punto = npc_comun::PuntoDePatrulla(transform().position(), patrolRadius);
     if (a && a->isActiveAndEnabled()) a->setDestination(punto);
     patrolTimer = 0;
 }

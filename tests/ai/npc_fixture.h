@@ -84,8 +84,10 @@ protected:
         datos->plantType = tipo;
         datos->plantClass = clase;
         datos->health = 100;
+        // Targets only: no NPC of these tests comes within reach of the plant's own attacks.
+        datos->attackRange = datos->meleeRange = datos->explosionRange = datos->freezeRange =
+            datos->mineRange = 0;
         p.data = datos;
-        RegistrosNpc::RegisterPot(p);
         return p;
     }
 

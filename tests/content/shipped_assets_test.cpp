@@ -3,13 +3,18 @@
 
 #include <filesystem>
 #include <functional>
+#include <set>
 
+#include "ai/Scr_Plant.h"
+#include "combat/Scr_Bullet.h"
 #include "combat/Scrb_RabitoDeGatoData.h"
+#include "content/templates/plant_templates.h"
 #include "data/Scrb_BossZombie.h"
 #include "data/Scrb_NpcStats.h"
 #include "data/Scrb_PlantData.h"
 #include "data/Scrb_PlayerStats.h"
 #include "data/Scrb_WeaponData.h"
+#include "engine/anim/animator.h"
 #include "engine/io/definition_assets.h"
 #include "support/engine_fixture.h"
 
@@ -27,7 +32,11 @@ Kind kind() {
     return {T::kAssetKind, [](const std::string& n) { return DefinitionAssets::load<T>(n) != nullptr; }};
 }
 
-using ShippedAssetsTest = testing_support::EngineTest;
+// The templates the definitions name are registered first, as the game does at boot.
+class ShippedAssetsTest : public testing_support::EngineTest {
+protected:
+    ShippedAssetsTest() { content::registerPlantTemplates(eng()); }
+};
 
 TEST_F(ShippedAssetsTest, EveryAssetLoadsWithoutAWarning) {
     const Kind kinds[] = {kind<Scrb_NpcStats>(),   kind<Scrb_PlantData>(),   kind<Scrb_BossZombie>(),
@@ -79,6 +88,34 @@ TEST_F(ShippedAssetsTest, TheSixNpcKindsCarryWhatTheirAttackReads) {
     EXPECT_EQ(DefinitionAssets::load<Scrb_NpcStats>("exploder")->explosionRadius, 3.0f);
     // Loaded once and shared.
     EXPECT_EQ(DefinitionAssets::load<Scrb_NpcStats>("biter"), DefinitionAssets::load<Scrb_NpcStats>("biter"));
+}
+
+TEST_F(ShippedAssetsTest, TheSevenPlantKindsEachHaveTheirTemplateAndDistinctIds) {
+    const std::vector<std::string> nombres = DefinitionAssets::names(Scrb_PlantData::kAssetKind);
+    ASSERT_EQ(nombres.size(), 7u);
+    std::set<PlantType> tipos;
+    std::set<int> ids;
+    for (const std::string& n : nombres) {
+        auto d = DefinitionAssets::load<Scrb_PlantData>(n);
+        ASSERT_TRUE(d) << n;
+        tipos.insert(d->plantType);
+        ids.insert(d->plantId);
+        EXPECT_EQ(d->plantClass, NPC_Class::Plant) << n;
+        EXPECT_FALSE(d->plantName.empty()) << n;
+        ASSERT_TRUE(d->plantPrefab) << n;
+        const Scr_Plant* p = d->plantPrefab->getComponent<Scr_Plant>();
+        ASSERT_TRUE(p) << n;
+        EXPECT_TRUE(p->animator) << n;
+        const bool dispara = d->plantType == PlantType::Attacker || d->plantType == PlantType::AutoAttacker;
+        EXPECT_EQ(d->plantPrefab->transform().find("ShootPoint") != nullptr, dispara) << n;
+        if (dispara) {
+            ASSERT_TRUE(d->bulletPrefab) << n;
+            EXPECT_TRUE(d->bulletPrefab->getComponent<Scr_Bullet>()) << n;
+        }
+    }
+    EXPECT_EQ(tipos.size(), 7u) << "one asset per kind";
+    EXPECT_EQ(ids.size(), 7u) << "the plant inventory keys them apart";
+    EXPECT_EQ(ids.count(0), 0u) << "0 is a new asset's default id";
 }
 
 }  // namespace
