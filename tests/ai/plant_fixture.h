@@ -79,8 +79,7 @@ protected:
     // Every shot fired so far, oldest first; bullets that hit something and went are still here.
     std::vector<Tiro> tiros;
 
-private:
-    engine::GameObject& plantillaPlanta(bool conBoca) {
+    engine::GameObject& plantillaPlanta(bool conBoca = true) {
         engine::GameObject& t = engine::GameObject::createTemplate("Planta");
         t.addComponent<engine::BoxCollider>().setSize({0.8f, 1, 0.8f});
         Scr_Plant& p = t.addComponent<Scr_Plant>();
@@ -95,6 +94,7 @@ private:
         return t;
     }
 
+private:
     engine::GameObject& plantillaBala() {
         if (bala_) return *bala_;
         engine::GameObject& t = engine::GameObject::createTemplate("BalaPlanta");
