@@ -4,6 +4,7 @@
 #include <string>
 
 #include "ai/Scr_BasicNPC.h"
+#include "content/scenes/macetas.h"
 #include "content/scenes/pantallas_de_partida.h"
 #include "data/Scrb_NpcStats.h"
 #include "engine/anim/animator.h"
@@ -127,6 +128,7 @@ void ConstruirObjetosDePartida(engine::RectTransform& canvas) {
         manager.lapidasDisponibles.push_back(&o);
     }
     oleadas.setActive(true);
+    AgregarMacetas(canvas);
     AgregarPantallasDePartida(canvas);
 }
 

@@ -64,6 +64,7 @@ std::shared_ptr<const engine::AnimatorController> ControladorDePlanta() {
 }
 
 void registerPlantTemplates(engine::Engine& engine) {
+    if (engine.loadResource(kRutaBalaDePlanta)) return;
     engine.registerResource(kRutaBalaDePlanta, bala());
     for (const Planta& p : kPlantas) engine.registerResource(p.ruta, plantilla(p));
 }

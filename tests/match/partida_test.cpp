@@ -12,12 +12,16 @@
 
 #include "ai/RegistrosNpc.h"
 #include "ai/Scr_BasicNPC.h"
+#include "ai/Scr_PotInteraction.h"
 #include "combat/weapon_fixture.h"
+#include "content/scenes/macetas.h"
 #include "content/scenes/pantallas_de_partida.h"
 #include "content/scenes/partida_de_prueba.h"
+#include "content/templates/plant_templates.h"
 #include "data/EventosDeCombate.h"
 #include "data/GameState.h"
 #include "data/Scr_GameDifficultyManager.h"
+#include "data/Scr_PlantInventory.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
@@ -28,6 +32,7 @@
 #include "engine/physics/collider.h"
 #include "engine/render/camera.h"
 #include "engine/ui/graphic.h"
+#include "engine/ui/selectable.h"
 #include "match/EstructuraSalud.h"
 #include "match/Scr_EstructuraSpawner.h"
 #include "match/Scr_EventoPostOleadas.h"
@@ -209,35 +214,44 @@ TEST_F(PartidaTest, FiveWavesOnNormalEndWhereTheRulesSay) {
 class PartidaRealTest : public weapon_test::WeaponFixture {
 protected:
     PartidaRealTest() { setFrameTime(1.0 / 60.0); }
+
+    // The test map on Normal with five waves, its bare stand-in replaced by a player the NPCs can hurt,
+    // with a camera and a real weapon. False when the map does not load.
+    bool cargarConJugadorArmado() {
+        Scr_GameDifficultyManager::dificultadActual = Dificultad::Normal;
+        Scr_GameDifficultyManager::limiteOleadasActual = LimiteOleadas::Cinco;
+        eng().service<engine::NavSystem>();
+        eng().registerScene(content::kEscenaPartidaDePrueba, content::ConstruirPartidaDePrueba);
+        if (!eng().loadSceneNow(content::kEscenaPartidaDePrueba)) return false;
+        engine::GameObject* maniqui = engine::GameObject::find("Jugador");
+        maniqui->setActive(false);
+        engine::destroy(*maniqui);
+        jugador_ = &crearJugador({0, 0, -4}, NPC_Class::Plant, 1000000);
+        engine::GameObject& camara = engine::GameObject::create("Camara Jugador");
+        camara.transform().setParent(&jugador_->transform(), false);
+        camara.transform().setLocalPosition({0, 1.6f, 0});
+        camara.addComponent<engine::Camera>();
+        camara_ = &camara.transform();
+        engine::GameObject& arma = engine::GameObject::create("Arma");
+        arma.setActive(false);
+        arma.transform().setParent(&jugador_->transform(), false);
+        auto datos = rifle();
+        datos->damage = 40;
+        Scr_WeaponController& w = crearArma(datos, &arma);
+        w.cameraTransform = camara_;
+        arma.setActive(true);
+        return true;
+    }
+
+    engine::Ref<Scr_PlayerStats> jugador_;
+    engine::Ref<engine::Transform> camara_;
 };
 
 TEST_F(PartidaRealTest, NPCsThatWalkAndBiteStillLoseFiveWavesToARealWeapon) {
-    Scr_GameDifficultyManager::dificultadActual = Dificultad::Normal;
-    Scr_GameDifficultyManager::limiteOleadasActual = LimiteOleadas::Cinco;
-    eng().service<engine::NavSystem>();
-    eng().registerScene(content::kEscenaPartidaDePrueba, content::ConstruirPartidaDePrueba);
-    ASSERT_TRUE(eng().loadSceneNow(content::kEscenaPartidaDePrueba));
+    ASSERT_TRUE(cargarConJugadorArmado());
     ASSERT_GT(eng().service<engine::NavSystem>().mesh().polygonCount(), 0) << "the ground gives a mesh";
-
-    // The map's bare stand-in makes way for a player the NPCs can hurt, with a camera and a weapon.
-    engine::GameObject* maniqui = engine::GameObject::find("Jugador");
-    maniqui->setActive(false);
-    engine::destroy(*maniqui);
-    Scr_PlayerStats& jugador = crearJugador({0, 0, -4}, NPC_Class::Plant, 1000000);
-    engine::GameObject& camara = engine::GameObject::create("Camara Jugador");
-    camara.transform().setParent(&jugador.transform(), false);
-    camara.transform().setLocalPosition({0, 1.6f, 0});
-    camara.addComponent<engine::Camera>();
-    engine::GameObject& arma = engine::GameObject::create("Arma");
-    arma.setActive(false);
-    arma.transform().setParent(&jugador.transform(), false);
-    auto datos = rifle();
-    datos->damage = 40;
-    Scr_WeaponController& w = crearArma(datos, &arma);
-    w.cameraTransform = &camara.transform();
-    arma.setActive(true);
-    TiradorGuionado& tirador = jugador.gameObject().addComponent<TiradorGuionado>();
-    tirador.camara = &camara.transform();
+    TiradorGuionado& tirador = jugador_->gameObject().addComponent<TiradorGuionado>();
+    tirador.camara = camara_;
     stepFrames(1);
 
     Scr_WaveManager& wm = *Scr_WaveManager::Instance();
@@ -322,6 +336,70 @@ TEST_F(PartidaTest, AStructureLostInTheFirstWaveEndsInTheDefeatScreenAndTheMenu)
     EXPECT_EQ(engine::Time::timeScale(), 1.0f);
     EXPECT_FALSE(GameState::pantallaDerrota);
     EXPECT_EQ(Scr_WaveManager::Instance(), nullptr);
+}
+
+}  // namespace
+
+// ---- plants planted from pots ----
+namespace {
+
+// On the plants' bullet template: counts the shots the planted defenders fire.
+class ContadorDeBalas : public engine::Component {
+public:
+    HUERTO_COMPONENT(ContadorDeBalas)
+    int* cuenta = nullptr;
+    void start() override { ++*cuenta; }
+};
+
+class PartidaConMacetasTest : public PartidaRealTest {
+protected:
+    // Walks into the pot's range, opens its panel with E and clicks the button at `boton`.
+    void plantarEn(Scr_PotInteraction& pot, engine::Transform& jugador, int boton) {
+        jugador.setPosition(pot.transform().position() + glm::vec3(0, 0, -1));
+        ASSERT_TRUE(stepUntil([&] { return pot.playerInRange; }, 10));
+        engine::ScriptedInput& teclado = eng().service<engine::InputSystem>().device();
+        teclado.pressKey(engine::KeyCode::E);
+        stepFrames(1);
+        teclado.releaseKey(engine::KeyCode::E);
+        ASSERT_TRUE(pot.panelOpen);
+        pot.selectionBackground->child(boton).gameObject().getComponent<engine::Button>()->click();
+        stepFrames(2);
+    }
+};
+
+TEST_F(PartidaConMacetasTest, PlantsPlantedFromPotsFightAlongAndTheMatchStillCompletes) {
+    ASSERT_TRUE(cargarConJugadorArmado());
+    stepFrames(1);
+    Scr_PlayerStats& jugador = *jugador_;
+    // The shop sold one shooter and one burst shooter.
+    auto tiradora = engine::DefinitionAssets::load<Scrb_PlantData>(content::kPlantasDeMaceta[0]);
+    auto rafaguera = engine::DefinitionAssets::load<Scrb_PlantData>(content::kPlantasDeMaceta[1]);
+    Scr_PlantInventory::AddPlant(tiradora->plantId, 1);
+    Scr_PlantInventory::AddPlant(rafaguera->plantId, 1);
+    int balasDePlanta = 0;
+    eng().loadResource(content::kRutaBalaDePlanta)->addComponent<ContadorDeBalas>().cuenta = &balasDePlanta;
+
+    std::vector<Scr_PotInteraction*> macetas = engine::findAll<Scr_PotInteraction>();
+    ASSERT_EQ(macetas.size(), content::kMacetasDePartida.size());
+    for (int i = 0; i < 2; ++i) plantarEn(*macetas[static_cast<std::size_t>(i)], jugador.transform(), i);
+    for (int i = 0; i < 2; ++i) {
+        const Scr_PotInteraction& m = *macetas[static_cast<std::size_t>(i)];
+        ASSERT_TRUE(m.currentPlant) << i;
+        EXPECT_EQ(m.currentPlant->getComponent<Scr_Plant>()->data, i == 0 ? tiradora : rafaguera);
+    }
+    EXPECT_EQ(Scr_PlantInventory::GetQuantity(tiradora->plantId), 0);
+    EXPECT_EQ(Scr_PlantInventory::GetQuantity(rafaguera->plantId), 0);
+    EXPECT_EQ(RegistrosNpc::AllPots.size(), 2u);
+    stepFrames(1);
+    EXPECT_FALSE(Scr_PotInteraction::panelIsOpen) << "the weapon may fire again";
+
+    TiradorGuionado& tirador = jugador.gameObject().addComponent<TiradorGuionado>();
+    tirador.camara = camara_;
+    Scr_WaveManager& wm = *Scr_WaveManager::Instance();
+    const RegistroDePartida registro(wm);
+    ASSERT_TRUE(stepUntil([&] { return registro.terminada(); }, 60 * 60 * 30));
+    registro.comprobarVictoria(wm, dataDir());
+    EXPECT_GT(balasDePlanta, 0) << "the planted shooters shot at the waves";
 }
 
 }  // namespace

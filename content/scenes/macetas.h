@@ -1,0 +1,21 @@
+#pragma once
+// The pots of the match maps: each offers the seven plant kinds through its own panel of buttons on the
+// match canvas, with a prompt, a spawn point and the trigger that tells it the player is near.
+#include <array>
+#include <glm/vec3.hpp>
+#include <string_view>
+
+namespace engine {
+class RectTransform;
+}
+
+namespace content {
+
+inline constexpr std::array<glm::vec3, 2> kMacetasDePartida = {glm::vec3{-4, 0, -2}, glm::vec3{4, 0, -2}};
+// The plant definitions every pot offers, in button order.
+inline constexpr std::array<std::string_view, 7> kPlantasDeMaceta = {
+    "tiradora", "rafaguera", "espinosa", "sanadora", "petardo", "escarcha", "mina"};
+
+void AgregarMacetas(engine::RectTransform& canvas);
+
+}  // namespace content
