@@ -208,6 +208,8 @@ void Scr_Plant::DispararBala(const glm::vec3& direccion) {
         if (Scr_Bullet* b = bala.getComponent<Scr_Bullet>()) {
             b->damage = data->damage;
             b->ownerClass = NPC_Class::Plant;
+            // A bullet of the Plant side is spent on a friendly plant: never on the one that fired it.
+            b->collidersAIgnorar = DisparoDeArma::CollidersPropios(gameObject());
         }
     }
     data->PlayRandomClip(data->attackSounds, origen);

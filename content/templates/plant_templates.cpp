@@ -36,7 +36,7 @@ engine::GameObject& plantilla(const Planta& p) {
     if (p.dispara) {
         engine::GameObject& boca = engine::GameObject::createTemplate("ShootPoint");
         boca.transform().setParent(&t.transform(), false);
-        boca.transform().setLocalPosition({0, 0.8f, 0.4f});
+        boca.transform().setLocalPosition({0, 0.8f, 0.6f});
     }
     return t;
 }

@@ -4,6 +4,7 @@
 
 #include <glm/geometric.hpp>
 
+#include "engine/io/definition_assets.h"
 #include "engine/math/rotation.h"
 #include "plant_fixture.h"
 
@@ -61,6 +62,24 @@ TEST_F(PlantTest, AShooterLeadsAWalkingZombieByItsFlightTimeButAimsAtAPlayerWher
     ASSERT_TRUE(stepUntil([&] { return !tiros.empty(); }, 200));
     const glm::vec3 directa = glm::normalize(j.transform().position() + glm::vec3(0, 1, 0) - boca);
     EXPECT_LT(glm::distance(tiros[0].direccion, directa), 1e-3f);
+}
+
+TEST_F(PlantTest, TheShippedShootersBulletsHurtTheZombieTheyAimAt) {
+    content::registerPlantTemplates(eng());
+    for (const char* nombre : {"tiradora", "rafaguera"}) {
+        auto d = engine::DefinitionAssets::load<Scrb_PlantData>(nombre);
+        ASSERT_TRUE(d && d->plantPrefab) << nombre;
+        engine::GameObject& o = engine::instantiate(*d->plantPrefab, {0, 0, 0}, glm::quat(1, 0, 0, 0));
+        o.getComponent<Scr_Plant>()->data = d;
+        Scr_BasicNPC& z = zombiQuieto({0, 0, 6}, 1000);
+        stepFrames(1);
+        ASSERT_EQ(z.currentHealth, 1000);
+        ASSERT_TRUE(stepUntil([&] { return z.currentHealth < 1000; }, 120)) << nombre;
+        EXPECT_EQ(z.currentHealth, 1000 - d->damage) << nombre;
+        engine::destroy(o);
+        engine::destroy(z.gameObject());
+        stepFrames(1);
+    }
 }
 
 TEST_F(PlantTest, AnAimPointOnTheMuzzleShootsAlongThePlantsForward) {
