@@ -19,7 +19,6 @@
 
 namespace {
 constexpr float kRetiradaTrasMuerte = 1.76f;
-constexpr float kVidaBala = 4.0f;
 constexpr std::size_t kSuperpuestosIniciales = 32;
 
 // A plant's enemy is the Zombie side, whatever its own definition says: a Zombie player on the object
@@ -203,8 +202,8 @@ void Scr_Plant::Disparar(const engine::Transform* objetivo) {
 void Scr_Plant::DispararBala(const glm::vec3& direccion) {
     const glm::vec3 origen = spawnPoint->position();
     if (const engine::GameObject* plantilla = data->bulletPrefab.get()) {
-        engine::GameObject& bala =
-            DisparoDeArma::LanzarBala(*plantilla, origen, direccion, data->bulletSpeed, kVidaBala);
+        engine::GameObject& bala = DisparoDeArma::LanzarBala(*plantilla, origen, direccion, data->bulletSpeed,
+                                                             DisparoDeArma::kVidaBala);
         if (Scr_Bullet* b = bala.getComponent<Scr_Bullet>()) {
             b->damage = data->damage;
             b->ownerClass = NPC_Class::Plant;
