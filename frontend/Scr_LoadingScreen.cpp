@@ -31,7 +31,10 @@ void Scr_LoadingScreen::update() {
     if (!cargaTerminada) AplicarCursorDeCarga();
 }
 
+void Scr_LoadingScreen::onEnable() { UnirseAlRegistro(); }
+
 void Scr_LoadingScreen::onDisable() {
+    SalirDelRegistro();
     // Removed while loading (its scene unloaded, its object switched off): its routines are gone, so
     // nothing would ever end it. Pausing must work again and the player must not stay held.
     if (cargaTerminada) return;

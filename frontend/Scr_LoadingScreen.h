@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "data/IPantallaDeCarga.h"
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
 #include "engine/core/routine.h"
@@ -18,7 +19,7 @@ class Scr_Abilities;
 class Scr_PlayerMovement;
 class Scr_WeaponController;
 
-class Scr_LoadingScreen : public engine::Component {
+class Scr_LoadingScreen : public engine::Component, public IPantallaDeCarga {
 public:
     HUERTO_COMPONENT(Scr_LoadingScreen)
 
@@ -43,10 +44,11 @@ public:
     void awake() override;
     void start() override;
     void update() override;
+    void onEnable() override;
     void onDisable() override;
 
     // Takes the player's three components from the object itself and locks them unless loading ended.
-    void SetPlayer(engine::GameObject* obj);
+    void SetPlayer(engine::GameObject* obj) override;
     void BloquearJugador(bool bloquear);
     void TerminarCarga();
     void AplicarCursorDeCarga();

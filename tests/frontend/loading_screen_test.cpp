@@ -155,10 +155,10 @@ TEST_F(LoadingScreenTest, ARestartSkipsExactlyTheNextScreen) {
     EXPECT_FALSE(Scr_LoadingScreen::pantallaDeCargaActiva);
     stepFrames(2);
     EXPECT_EQ(engine::Cursor::lockState(), engine::CursorLockMode::Locked) << "the cursor is left alone";
-    EXPECT_EQ(engine::findFirst<Scr_LoadingScreen>(), nullptr) << "a spawner finds no screen to bind";
+    EXPECT_EQ(IPantallaDeCarga::Activa(), nullptr) << "a spawner finds no screen to bind";
 
     Scr_LoadingScreen& siguiente = pantalla();
-    EXPECT_TRUE(siguiente.gameObject().activeSelf());
+    EXPECT_EQ(IPantallaDeCarga::Activa(), &siguiente);
     EXPECT_TRUE(Scr_LoadingScreen::pantallaDeCargaActiva);
     stepFrames(1);
     EXPECT_EQ(engine::Cursor::lockState(), engine::CursorLockMode::None);
