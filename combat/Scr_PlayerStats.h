@@ -73,7 +73,8 @@ public:
     int hitStreakCount = 0;
     float lastHitEnemyTime = -999;
 
-    // Found at start; the HUD is the one that bound this player (SetPlayer).
+    // Found at start; the HUD is the one that bound this player (SetPlayer). A player left without a HUD
+    // takes one with no player that exists when it starts or appears later.
     engine::Ref<Scr_PlayerMovement> playerController;
     engine::Ref<Scr_PlayerUI> playerUI;
     engine::Ref<engine::Animator> animator;
@@ -121,7 +122,10 @@ public:
 
     // Enabled players in scene order: the first of a side is the one a scene-wide search would find.
     static const std::vector<engine::Ref<Scr_PlayerStats>>& Registrados() { return registrados_; }
+    // A HUD appeared: the first started player without a live HUD binds to it, if it has no player.
+    static void OfrecerHud(Scr_PlayerUI& hud);
 
+    void awake() override;
     void onEnable() override;
     void start() override;
     void update() override;
@@ -143,11 +147,14 @@ private:
     engine::Routine burnRoutine(int damage, float intervalo, float duracion);
 
     void salirDelRegistro();
+    // Binds this player to the HUD when the player has started, has no live HUD and the HUD no player.
+    bool tomarHud(Scr_PlayerUI& hud);
 
     static std::vector<engine::Ref<Scr_PlayerStats>> registrados_;
     static const bool resetRegistered_;
 
     bool isDown_ = false;
+    bool started_ = false;
     engine::RoutineHandle regenRoutine_;
     engine::RoutineHandle freezeRoutine_;
     engine::RoutineHandle slowRoutine_;

@@ -55,6 +55,8 @@ void Scr_PlayerUI::awake() {
     heartbeatSource = &beat;
     if (engine::Image* vignette = vignetteImage.get()) vignette->color = vignetteColor.withAlpha(0.0f);
     minOffsetx = -offsetx;
+    // A HUD that appears after the players started still finds one.
+    Scr_PlayerStats::OfrecerHud(*this);
 }
 
 void Scr_PlayerUI::start() { playerCamera = engine::Camera::main(); }
