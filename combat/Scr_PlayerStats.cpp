@@ -6,7 +6,6 @@
 
 #include "combat/Scr_CameraThirdPerson.h"
 #include "combat/Scr_PlayerMovement.h"
-#include "combat/Scr_PlayerUI.h"
 #include "data/IProyectil.h"
 #include "engine/anim/animator.h"
 #include "engine/audio/audio_source.h"
@@ -43,12 +42,15 @@ void playRandom(engine::AudioSource* source, const Scr_PlayerStats::ClipList& cl
 }  // namespace
 
 std::vector<engine::Ref<Scr_PlayerStats>> Scr_PlayerStats::registrados_;
-const bool Scr_PlayerStats::resetRegistered_ = engine::StaticReset::add([] { registrados_.clear(); });
+const bool Scr_PlayerStats::resetRegistered_ = engine::StaticReset::add([] {
+    registrados_.clear();
+    OnJugadorListo.clear();
+});
 
-// Object ids grow with creation, which is the scene's order.
 // A copy of a started player has not started yet.
 void Scr_PlayerStats::awake() { started_ = false; }
 
+// Object ids grow with creation, which is the scene's order.
 void Scr_PlayerStats::onEnable() {
     const engine::ObjectId id = gameObject().id();
     auto pos = std::find_if(registrados_.begin(), registrados_.end(),
@@ -69,18 +71,7 @@ void Scr_PlayerStats::start() {
     animator = getComponentInChildren<engine::Animator>();
     pushMovementValues();
     started_ = true;
-    if (Scr_PlayerUI* hud = Scr_PlayerUI::Instance()) tomarHud(*hud);
-}
-
-bool Scr_PlayerStats::tomarHud(Scr_PlayerUI& hud) {
-    if (!started_ || playerUI || hud.CurrentPlayerStats()) return false;
-    hud.SetPlayer(gameObject());
-    return true;
-}
-
-void Scr_PlayerStats::OfrecerHud(Scr_PlayerUI& hud) {
-    for (std::size_t i = 0; i < registrados_.size(); ++i)
-        if (Scr_PlayerStats* s = registrados_[i].get(); s && s->tomarHud(hud)) return;
+    OnJugadorListo.raise(*this);
 }
 
 void Scr_PlayerStats::update() {

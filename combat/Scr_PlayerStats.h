@@ -73,8 +73,8 @@ public:
     int hitStreakCount = 0;
     float lastHitEnemyTime = -999;
 
-    // Found at start; the HUD is the one that bound this player (SetPlayer). A player left without a HUD
-    // takes one with no player that exists when it starts or appears later.
+    // Found at start; the HUD is the one that bound this player (SetPlayer). A player without a live HUD
+    // is taken by a HUD without a player, whether the HUD was there when the player started or came later.
     engine::Ref<Scr_PlayerMovement> playerController;
     engine::Ref<Scr_PlayerUI> playerUI;
     engine::Ref<engine::Animator> animator;
@@ -122,8 +122,9 @@ public:
 
     // Enabled players in scene order: the first of a side is the one a scene-wide search would find.
     static const std::vector<engine::Ref<Scr_PlayerStats>>& Registrados() { return registrados_; }
-    // A HUD appeared: the first started player without a live HUD binds to it, if it has no player.
-    static void OfrecerHud(Scr_PlayerUI& hud);
+    // A player finished its start: health and references are set.
+    static inline engine::Event<Scr_PlayerStats&> OnJugadorListo;
+    bool haEmpezado() const { return started_; }
 
     void awake() override;
     void onEnable() override;
@@ -147,8 +148,6 @@ private:
     engine::Routine burnRoutine(int damage, float intervalo, float duracion);
 
     void salirDelRegistro();
-    // Binds this player to the HUD when the player has started, has no live HUD and the HUD no player.
-    bool tomarHud(Scr_PlayerUI& hud);
 
     static std::vector<engine::Ref<Scr_PlayerStats>> registrados_;
     static const bool resetRegistered_;
