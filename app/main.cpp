@@ -13,6 +13,7 @@
 #include "combat/GameInput.h"
 #include "content/scenes/scene_registry.h"
 #include "content/templates/ability_templates.h"
+#include "content/templates/character_templates.h"
 #include "content/templates/plant_templates.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -61,6 +62,7 @@ int main(int argc, char** argv) {
     content::registerScenes(eng);
     content::registerAbilityTemplates(eng);
     content::registerPlantTemplates(eng);
+    content::registerCharacterTemplates(eng);
     const std::string first = opt.scene.empty() ? content::firstScene() : opt.scene;
     if (!eng.hasScene(first)) {
         std::string known;

@@ -8,8 +8,11 @@
 #include "ai/Scr_Plant.h"
 #include "combat/Scr_Bullet.h"
 #include "combat/Scrb_RabitoDeGatoData.h"
+#include "content/templates/ability_templates.h"
+#include "content/templates/character_templates.h"
 #include "content/templates/plant_templates.h"
 #include "data/Scrb_BossZombie.h"
+#include "data/Scrb_CharacterSpawnData.h"
 #include "data/Scrb_NpcStats.h"
 #include "data/Scrb_PlantData.h"
 #include "data/Scrb_PlayerStats.h"
@@ -32,15 +35,21 @@ Kind kind() {
     return {T::kAssetKind, [](const std::string& n) { return DefinitionAssets::load<T>(n) != nullptr; }};
 }
 
-// The templates the definitions name are registered first, as the game does at boot.
+// Assets name templates and sprites, which the game registers before anything loads.
 class ShippedAssetsTest : public testing_support::EngineTest {
 protected:
-    ShippedAssetsTest() { content::registerPlantTemplates(eng()); }
+    void SetUp() override {
+        content::registerAbilityTemplates(eng());
+        content::registerCharacterTemplates(eng());
+        content::registerPlantTemplates(eng());
+    }
 };
 
 TEST_F(ShippedAssetsTest, EveryAssetLoadsWithoutAWarning) {
-    const Kind kinds[] = {kind<Scrb_NpcStats>(),   kind<Scrb_PlantData>(),   kind<Scrb_BossZombie>(),
-                          kind<Scrb_WeaponData>(), kind<Scrb_PlayerStats>(), kind<Scrb_RabitoDeGatoData>()};
+    const Kind kinds[] = {kind<Scrb_NpcStats>(),          kind<Scrb_PlantData>(),
+                          kind<Scrb_BossZombie>(),        kind<Scrb_WeaponData>(),
+                          kind<Scrb_PlayerStats>(),       kind<Scrb_RabitoDeGatoData>(),
+                          kind<Scrb_CharacterSpawnData>()};
     std::error_code ec;
     for (const auto& folder : std::filesystem::directory_iterator(DefinitionAssets::root(), ec)) {
         const std::string name = folder.path().filename().string();
