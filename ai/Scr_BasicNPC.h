@@ -212,8 +212,6 @@ public:
     void IniciarAggro();
     // The agent's speed from baseMoveSpeed and the effects still running (a charge decides while it runs).
     void RecalcularVelocidad();
-    engine::Routine RutinaCongelar(float duration);
-    engine::Routine RutinaRalentizar(float factor, float duracion);
 
     // The speed effects the NPC keeps a record of; the shared slow reaches them through these.
     enum class Efecto : int { Lento = 0, Buff = 1 };
@@ -247,7 +245,6 @@ private:
     void Morder();
     engine::Routine RutinaExplosion();
     engine::Routine RutinaEmbestida();
-    engine::Routine RutinaQuemadura(int dañoPorTick, float intervalo, float duracion);
     engine::Routine RutinaBuff(float multiplicador, float duracion);
 
     // The object ids a held lure place and slot were taken under, so they can be given back after the
