@@ -64,6 +64,26 @@ const RejillaNpc& Scr_BasicNPC::Rejilla() {
     return rejilla_;
 }
 
+Scr_BasicNPC* Scr_BasicNPC::MasCercanoDeClase(const glm::vec3& pos, float limite, NPC_Class clase,
+                                              const Scr_BasicNPC* excluido, std::vector<int>& vecinos) {
+    // The first of equals in list order is the one of lowest index.
+    Rejilla().Candidatos(pos, limite, vecinos);
+    Scr_BasicNPC* mejor = nullptr;
+    float mejorD = limite;
+    int mejorI = -1;
+    for (int i : vecinos) {
+        Scr_BasicNPC* n = RegistrosNpc::AllNPCs[static_cast<std::size_t>(i)].get();
+        if (!n || n == excluido || n->npcClass != clase) continue;
+        const float d = glm::distance(pos, n->transform().position());
+        if (d < mejorD || (mejor && d == mejorD && i < mejorI)) {
+            mejorD = d;
+            mejorI = i;
+            mejor = n;
+        }
+    }
+    return mejor;
+}
+
 void Scr_BasicNPC::onEnable() {
     RegistrosNpc::AllNPCs.emplace_back(this);
     RegistrosNpc::CambioEnNPCs();
@@ -151,22 +171,8 @@ void Scr_BasicNPC::ScanForEnemyNPCs() {
     if (isAggro) return;
     const glm::vec3 pos = transform().position();
     if (!onlyAttackStructures && !priorizarMiniBase) {
-        // The first of equals in list order is the one of lowest index.
-        Rejilla().Candidatos(pos, distanceToDetect, vecinos_);
-        Scr_BasicNPC* mejorNpc = nullptr;
-        float mejorD = distanceToDetect;
-        int mejorI = -1;
-        for (int i : vecinos_) {
-            Scr_BasicNPC* n = RegistrosNpc::AllNPCs[static_cast<std::size_t>(i)].get();
-            if (!n || n == this || n->npcClass != EnemyClass()) continue;
-            const float d = glm::distance(pos, n->transform().position());
-            if (d < mejorD || (mejorNpc && d == mejorD && i < mejorI)) {
-                mejorD = d;
-                mejorI = i;
-                mejorNpc = n;
-            }
-        }
-        if (mejorNpc) targetNPC = mejorNpc;
+        if (Scr_BasicNPC* n = MasCercanoDeClase(pos, distanceToDetect, EnemyClass(), this, vecinos_))
+            targetNPC = n;
 
         if (Scr_Plant* p = MasCercano(RegistrosNpc::AllPots, pos, distanceToDetect, [this](Scr_Plant& x) {
                 return x.data && x.data->plantClass == EnemyClass();

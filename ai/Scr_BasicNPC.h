@@ -76,6 +76,11 @@ public:
     static void SetRoleRatios(float support, float flanker);
     static void AssignRolesToWave(const std::vector<Scr_BasicNPC*>& npcs);
     static void EvaluarIndicadoresGrupales();
+    // The nearest NPC of that side strictly within `limite` of `pos`, other than `excluido`, as a pass
+    // over AllNPCs would find it (first of equals in list order), through the spatial grid. `vecinos` is
+    // the caller's scratch list.
+    static Scr_BasicNPC* MasCercanoDeClase(const glm::vec3& pos, float limite, NPC_Class clase,
+                                           const Scr_BasicNPC* excluido, std::vector<int>& vecinos);
     // Class-wide indicator bookkeeping back to empty (a new run).
     static void OlvidarIndicadores();
 

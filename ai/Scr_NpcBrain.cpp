@@ -103,8 +103,7 @@ void Scr_NpcBrain::ScanForEnemyNPCs() {
     if (isAggro) return;
     const glm::vec3 pos = transform().position();
     const NPC_Class enemigo = EnemyClass();
-    if (Scr_BasicNPC* n = MasCercano(RegistrosNpc::AllNPCs, pos, distanceToDetect,
-                                     [enemigo](const Scr_BasicNPC& x) { return x.npcClass == enemigo; }))
+    if (Scr_BasicNPC* n = Scr_BasicNPC::MasCercanoDeClase(pos, distanceToDetect, enemigo, nullptr, vecinos_))
         targetNPC = n;
     if (Scr_NpcBrain* b = MasCercano(
             RegistrosNpc::AllBrainNPCs, pos, distanceToDetect,

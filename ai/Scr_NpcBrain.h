@@ -179,4 +179,6 @@ private:
     engine::Routine RutinaModoHiper(float duracion);
 
     bool iniciado_ = false;
+    // Scratch list of the basic NPCs' grid searches.
+    std::vector<int> vecinos_;
 };

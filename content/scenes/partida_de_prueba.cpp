@@ -34,15 +34,21 @@ namespace content {
 
 namespace {
 
-// An NPC template of one kind, carrying the kind's shared definition.
-engine::GameObject& PlantillaNPC(std::string_view tipo) {
-    engine::GameObject& t = engine::GameObject::createTemplate("NPC_" + std::string(tipo));
-    // Tagged and layered as the player's weapons look for NPCs; the agent walks the map's mesh.
+// The body every NPC template starts from: tagged and layered as the player's weapons look for NPCs, and
+// an agent to walk the map's mesh.
+engine::GameObject& CuerpoDeNPC(const std::string& nombre) {
+    engine::GameObject& t = engine::GameObject::createTemplate(nombre);
     t.tag = "NPC";
     t.layer = engine::LayerMask::kNpc;
     t.addComponent<engine::BoxCollider>().setSize(glm::vec3(1, 2, 1));
     t.addComponent<engine::NavMeshAgent>();
     t.addComponent<engine::Animator>();
+    return t;
+}
+
+// An NPC template of one kind, carrying the kind's shared definition.
+engine::GameObject& PlantillaNPC(std::string_view tipo) {
+    engine::GameObject& t = CuerpoDeNPC("NPC_" + std::string(tipo));
     Scr_BasicNPC& npc = t.addComponent<Scr_BasicNPC>();
     npc.npcClass = NPC_Class::Zombie;
     npc.npcStatsData = engine::DefinitionAssets::load<Scrb_NpcStats>(tipo);
@@ -60,12 +66,7 @@ engine::GameObject& PlantillaCerebro() {
     bala.addComponent<engine::RigidBody>().useGravity = false;
     bala.addComponent<engine::SphereCollider>().setRadius(0.1f);
 
-    engine::GameObject& t = engine::GameObject::createTemplate("NPC_cerebro");
-    t.tag = "NPC";
-    t.layer = engine::LayerMask::kNpc;
-    t.addComponent<engine::BoxCollider>().setSize(glm::vec3(1, 2, 1));
-    t.addComponent<engine::NavMeshAgent>();
-    t.addComponent<engine::Animator>();
+    engine::GameObject& t = CuerpoDeNPC("NPC_cerebro");
     Scr_NpcBrain& cerebro = t.addComponent<Scr_NpcBrain>();
     cerebro.npcClass = NPC_Class::Zombie;
     // Tougher than the basic kinds: it fights from afar and comes later.
