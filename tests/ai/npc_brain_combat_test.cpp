@@ -7,6 +7,7 @@
 
 #include "brain_fixture.h"
 #include "engine/core/time.h"
+#include "support/allocation_counter.h"
 
 namespace {
 
@@ -184,6 +185,24 @@ TEST_F(BrainAttackTest, AbilityChecksFireARandomAllowedSlotAtTheirChanceAndNever
         engine::destroy(b.gameObject());
         stepFrames(1);
     }
+}
+
+TEST_F(BrainAttackTest, AStrafingKitingAttackingBrainAllocatesNothingFrameToFrame) {
+    Scr_PlayerStats& jugador = crearJugador({0, 0, 0}, NPC_Class::Plant, 100000);
+    crearNPC({0, 0, 9}, NPC_Class::Plant, 100000);
+    // No animator: its call log grows to its cap on its own.
+    Scr_NpcBrain& b = cerebro({0, 0, -8}, NPC_Class::Zombie, Cuerpo().sinAnimador());
+    b.abilityCheckInterval = 0.5f;
+    stepSeconds(2);
+    ASSERT_EQ(b.currentTarget.get(), &jugador.transform());
+    const long antes = testing_support::allocations;
+    for (int i = 0; i < 6; ++i) {
+        // Close in now and then, so it backs off as well as strafes.
+        if (i % 2 == 0) b.agent->warp(glm::vec3(0, 0, -3));
+        stepSeconds(0.5);
+    }
+    EXPECT_EQ(testing_support::allocations - antes, 0);
+    EXPECT_FALSE(b.isDead);
 }
 
 class BrainDeathTest : public BrainFixture {};
