@@ -121,7 +121,7 @@ float DistanciaCandidato(const Npc& npc, engine::Ref<T>& candidato, bool vale = 
 float DistanciaJugador(const engine::Transform& yo, const engine::Transform* jugador,
                        const Scr_PlayerStats* stats);
 
-// The strictly nearest of the candidates offered in order, nearer than the detection range; ties go to
+// The strictly nearest of the candidates offered in order, nearer than `limite`; ties go to
 // the one offered first.
 class Eleccion {
 public:
