@@ -7,6 +7,7 @@
 
 const bool RegistrosNpc::resetRegistered_ = engine::StaticReset::add([] {
     AllNPCs.clear();
+    AllBrainNPCs.clear();
     AllStructures.clear();
     AllMiniBases.clear();
     AllPots.clear();
@@ -28,6 +29,7 @@ void RegistrosNpc::ReiniciarEstadoDePartida() {
     // By slot, so this file needs neither the NPC nor the plant.
     const auto muerto = [](const auto& r) { return engine::detail::resolveComponent(r.slot()) == nullptr; };
     if (std::erase_if(AllNPCs, muerto) > 0) ++versionNPCs_;
+    std::erase_if(AllBrainNPCs, muerto);
     std::erase_if(AllStructures, muerto);
     std::erase_if(AllMiniBases, muerto);
     std::erase_if(AllPots, muerto);

@@ -11,12 +11,15 @@
 #include "engine/core/transform.h"
 
 class Scr_BasicNPC;
+class Scr_NpcBrain;
 class Scr_Plant;
 
 class RegistrosNpc {
 public:
     // Every enabled basic NPC, in order of enabling; a dying NPC stays until its object goes.
     static inline std::vector<engine::Ref<Scr_BasicNPC>> AllNPCs;
+    // Every enabled NPC brain, in order of enabling; a dying brain stays until its object goes.
+    static inline std::vector<engine::Ref<Scr_NpcBrain>> AllBrainNPCs;
     // Structures and mini bases are seen through their interface: they live above the AI.
     static inline std::vector<engine::Ref<IEstructuraAtacable>> AllStructures;
     static inline std::vector<engine::Ref<IEstructuraAtacable>> AllMiniBases;

@@ -18,30 +18,8 @@
 #include "engine/physics/physics.h"
 
 namespace {
-constexpr float kInfinito = std::numeric_limits<float>::infinity();
-
-float distancia(const engine::Transform& a, const engine::Transform& b) {
-    return glm::distance(a.position(), b.position());
-}
-
-glm::vec3 posicionDe(const engine::Component& c) { return c.transform().position(); }
-glm::vec3 posicionDe(IEstructuraAtacable& e) { return e.ObtenerTransform()->position(); }
-
-// The nearest entry for which `vale` holds, strictly nearer than `limite`; the first of equals wins.
-template <class T, class Pred>
-T* masCercano(const std::vector<engine::Ref<T>>& lista, const glm::vec3& desde, float limite, Pred vale) {
-    T* mejor = nullptr;
-    for (const engine::Ref<T>& r : lista) {
-        T* x = r.get();
-        if (!x || !vale(*x)) continue;
-        const float d = glm::distance(desde, posicionDe(*x));
-        if (d < limite) {
-            limite = d;
-            mejor = x;
-        }
-    }
-    return mejor;
-}
+using npc_comun::kInfinito;
+using npc_comun::MasCercano;
 }  // namespace
 
 void Scr_BasicNPC::RegisterPot(Scr_Plant& p) { RegistrosNpc::RegisterPot(p); }
@@ -84,6 +62,26 @@ const RejillaNpc& Scr_BasicNPC::Rejilla() {
     }
     rejilla_.Reconstruir(posicionesRejilla_);
     return rejilla_;
+}
+
+Scr_BasicNPC* Scr_BasicNPC::MasCercanoDeClase(const glm::vec3& pos, float limite, NPC_Class clase,
+                                              const Scr_BasicNPC* excluido, std::vector<int>& vecinos) {
+    // The first of equals in list order is the one of lowest index.
+    Rejilla().Candidatos(pos, limite, vecinos);
+    Scr_BasicNPC* mejor = nullptr;
+    float mejorD = limite;
+    int mejorI = -1;
+    for (int i : vecinos) {
+        Scr_BasicNPC* n = RegistrosNpc::AllNPCs[static_cast<std::size_t>(i)].get();
+        if (!n || n == excluido || n->npcClass != clase) continue;
+        const float d = glm::distance(pos, n->transform().position());
+        if (d < mejorD || (mejor && d == mejorD && i < mejorI)) {
+            mejorD = d;
+            mejorI = i;
+            mejor = n;
+        }
+    }
+    return mejor;
 }
 
 void Scr_BasicNPC::onEnable() {
@@ -163,7 +161,7 @@ void Scr_BasicNPC::IniciarAggro() { npc_comun::IniciarAggro(*this); }
 
 IEstructuraAtacable* Scr_BasicNPC::EstructuraMasCercana(float limite) const {
     const auto& fuente = priorizarMiniBase ? RegistrosNpc::AllMiniBases : RegistrosNpc::AllStructures;
-    return masCercano(fuente, transform().position(), limite, [this](IEstructuraAtacable& e) {
+    return MasCercano(fuente, transform().position(), limite, [this](IEstructuraAtacable& e) {
         return e.GetTeamClass() == EnemyClass() &&
                (!priorizarMiniBase || (e.EstaActiva() && !e.EstaDestruida()));
     });
@@ -173,24 +171,10 @@ void Scr_BasicNPC::ScanForEnemyNPCs() {
     if (isAggro) return;
     const glm::vec3 pos = transform().position();
     if (!onlyAttackStructures && !priorizarMiniBase) {
-        // The first of equals in list order is the one of lowest index.
-        Rejilla().Candidatos(pos, distanceToDetect, vecinos_);
-        Scr_BasicNPC* mejorNpc = nullptr;
-        float mejorD = distanceToDetect;
-        int mejorI = -1;
-        for (int i : vecinos_) {
-            Scr_BasicNPC* n = RegistrosNpc::AllNPCs[static_cast<std::size_t>(i)].get();
-            if (!n || n == this || n->npcClass != EnemyClass()) continue;
-            const float d = glm::distance(pos, n->transform().position());
-            if (d < mejorD || (mejorNpc && d == mejorD && i < mejorI)) {
-                mejorD = d;
-                mejorI = i;
-                mejorNpc = n;
-            }
-        }
-        if (mejorNpc) targetNPC = mejorNpc;
+        if (Scr_BasicNPC* n = MasCercanoDeClase(pos, distanceToDetect, EnemyClass(), this, vecinos_))
+            targetNPC = n;
 
-        if (Scr_Plant* p = masCercano(RegistrosNpc::AllPots, pos, distanceToDetect, [this](Scr_Plant& x) {
+        if (Scr_Plant* p = MasCercano(RegistrosNpc::AllPots, pos, distanceToDetect, [this](Scr_Plant& x) {
                 return x.data && x.data->plantClass == EnemyClass();
             }))
             targetPot = p;
@@ -211,17 +195,7 @@ void Scr_BasicNPC::ScanGlobalStructure() {
     }
 }
 
-void Scr_BasicNPC::ActualizarAggro(float dt) {
-    if (!isAggro) return;
-    aggroTimer -= dt;
-    if (aggroTimer > 0) return;
-    isAggro = false;
-    currentTarget = nullptr;
-    targetNPC = nullptr;
-    targetEstructura = nullptr;
-    targetPot = nullptr;
-    targetIsGlobal = false;
-}
+void Scr_BasicNPC::ActualizarAggro(float dt) { npc_comun::ActualizarAggro(*this, dt); }
 
 void Scr_BasicNPC::LiberarFrijol() {
     if (frijolId_ != 0) {
@@ -244,7 +218,7 @@ bool Scr_BasicNPC::EvaluarFrijol() {
     if (!targetBean) {
         LiberarFrijol();
         Scr_BombaDeFrijol* mejor =
-            masCercano(Scr_BombaDeFrijol::AllBeans(), pos, beanDetectionRadius, [this](Scr_BombaDeFrijol& b) {
+            MasCercano(Scr_BombaDeFrijol::AllBeans(), pos, beanDetectionRadius, [this](Scr_BombaDeFrijol& b) {
                 auto it = RegistrosNpc::BeanChasers.find(b.gameObject().id());
                 return it == RegistrosNpc::BeanChasers.end() || it->second < maxNPCsPerBean;
             });
@@ -266,73 +240,32 @@ bool Scr_BasicNPC::EvaluarFrijol() {
 void Scr_BasicNPC::ElegirObjetivo() {
     const bool soloEstructuras = onlyAttackStructures || priorizarMiniBase;
     if (soloEstructuras) isAggro = false;
-    if (!playerTransform || !playerStats) BuscarJugadorEnemigo();
-    Scr_PlayerStats* jugador = playerStats.get();
-    if (currentTarget && currentTarget == playerTransform && jugador && jugador->isDown()) {
-        currentTarget = nullptr;
-        isAggro = false;
-    }
-    if (!currentTarget) {
-        targetNPC = nullptr;
-        targetEstructura = nullptr;
-        targetPot = nullptr;
-        LiberarFrijol();
-        targetIsGlobal = false;
-        isAggro = false;
-    } else if (isAggro) {
-        return;
-    }
-
+    const bool aggro =
+        npc_comun::AntesDeElegir(*this, &Scr_BasicNPC::playerStats, [this] { BuscarJugadorEnemigo(); });
+    // A held lure place goes with the other candidates.
+    if (!currentTarget) LiberarFrijol();
+    if (aggro) return;
     if (npcClass == NPC_Class::Zombie && !soloEstructuras && EvaluarFrijol()) return;
 
-    const engine::Transform& yo = transform();
-    float dJugador = kInfinito, dNpc = kInfinito, dPlanta = kInfinito, dEstructura = kInfinito;
+    float dJugador = kInfinito, dNpc = kInfinito, dPlanta = kInfinito;
     if (soloEstructuras) {
         targetNPC = nullptr;
         targetPot = nullptr;
         LiberarFrijol();
     } else {
-        if (engine::Transform* pt = playerTransform.get(); pt && jugador && !jugador->isDown())
-            dJugador = distancia(yo, *pt);
-        if (Scr_BasicNPC* n = targetNPC.get()) {
-            dNpc = distancia(yo, n->transform());
-            if (dNpc > distanceToDetect) {
-                targetNPC = nullptr;
-                dNpc = kInfinito;
-            }
-        }
-        if (Scr_Plant* p = targetPot.get()) {
-            dPlanta = distancia(yo, p->transform());
-            if (dPlanta > distanceToDetect) {
-                targetPot = nullptr;
-                dPlanta = kInfinito;
-            }
-        }
+        dJugador = npc_comun::DistanciaJugador(transform(), playerTransform.get(), playerStats.get());
+        dNpc = npc_comun::DistanciaCandidato(*this, targetNPC);
+        dPlanta = npc_comun::DistanciaCandidato(*this, targetPot);
     }
+    const float dEstructura = npc_comun::DistanciaEstructura(*this);
     IEstructuraAtacable* estructura = targetEstructura.get();
-    if (estructura) {
-        dEstructura = distancia(yo, *estructura->ObtenerTransform());
-        if (targetIsGlobal) {
-            if (dEstructura <= distanceToDetect) targetIsGlobal = false;
-        } else if (dEstructura > distanceToDetect) {
-            targetEstructura = nullptr;
-            estructura = nullptr;
-            dEstructura = kInfinito;
-        }
-    }
 
-    currentTarget = nullptr;
-    float mejor = distanceToDetect;
-    const auto considerar = [&](float d, engine::Transform* t) {
-        if (t && d < mejor) {
-            mejor = d;
-            currentTarget = t;
-        }
-    };
-    considerar(dJugador, playerTransform.get());
-    if (Scr_BasicNPC* n = targetNPC.get()) considerar(dNpc, &n->transform());
-    if (estructura && !targetIsGlobal) considerar(dEstructura, estructura->ObtenerTransform());
-    if (Scr_Plant* p = targetPot.get()) considerar(dPlanta, &p->transform());
+    npc_comun::Eleccion eleccion(distanceToDetect);
+    eleccion.Considerar(dJugador, playerTransform.get());
+    if (Scr_BasicNPC* n = targetNPC.get()) eleccion.Considerar(dNpc, &n->transform());
+    if (estructura && !targetIsGlobal) eleccion.Considerar(dEstructura, estructura->ObtenerTransform());
+    if (Scr_Plant* p = targetPot.get()) eleccion.Considerar(dPlanta, &p->transform());
+    currentTarget = eleccion.Elegido();
 
     if (!currentTarget && targetIsGlobal && estructura) currentTarget = estructura->ObtenerTransform();
     engine::Transform* zona = RegistrosNpc::zonaAtraccion.get();

@@ -76,6 +76,11 @@ public:
     static void SetRoleRatios(float support, float flanker);
     static void AssignRolesToWave(const std::vector<Scr_BasicNPC*>& npcs);
     static void EvaluarIndicadoresGrupales();
+    // The nearest NPC of that side strictly within `limite` of `pos`, other than `excluido`, as a pass
+    // over AllNPCs would find it (first of equals in list order), through the spatial grid. `vecinos` is
+    // the caller's scratch list.
+    static Scr_BasicNPC* MasCercanoDeClase(const glm::vec3& pos, float limite, NPC_Class clase,
+                                           const Scr_BasicNPC* excluido, std::vector<int>& vecinos);
     // Class-wide indicator bookkeeping back to empty (a new run).
     static void OlvidarIndicadores();
 
@@ -212,8 +217,6 @@ public:
     void IniciarAggro();
     // The agent's speed from baseMoveSpeed and the effects still running (a charge decides while it runs).
     void RecalcularVelocidad();
-    engine::Routine RutinaCongelar(float duration);
-    engine::Routine RutinaRalentizar(float factor, float duracion);
 
     // The speed effects the NPC keeps a record of; the shared slow reaches them through these.
     enum class Efecto : int { Lento = 0, Buff = 1 };
@@ -247,7 +250,6 @@ private:
     void Morder();
     engine::Routine RutinaExplosion();
     engine::Routine RutinaEmbestida();
-    engine::Routine RutinaQuemadura(int dañoPorTick, float intervalo, float duracion);
     engine::Routine RutinaBuff(float multiplicador, float duracion);
 
     // The object ids a held lure place and slot were taken under, so they can be given back after the

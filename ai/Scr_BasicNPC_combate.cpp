@@ -28,12 +28,6 @@ constexpr float kHolguraDeAtaque = 0.3f;
 constexpr std::array kOrdenDeDaño = {TipoAtacable::Jugador, TipoAtacable::NpcBasico, TipoAtacable::Estructura,
                                      TipoAtacable::Planta};
 
-template <class T>
-const T* alAzar(const std::vector<T>& lista) {
-    if (lista.empty()) return nullptr;
-    return &lista[static_cast<std::size_t>(engine::Random::range(0, static_cast<int>(lista.size())))];
-}
-
 bool esMina(const engine::GameObject& o) {
     if (!o.activeInHierarchy()) return false;
     for (const auto& c : o.components()) {
@@ -115,10 +109,7 @@ void Scr_BasicNPC::ApplyDamageToTarget(int amount) {
 }
 
 void Scr_BasicNPC::SonidoDeAtaque() {
-    engine::AudioSource* s = audioSource.get();
-    if (!s) return;
-    if (const engine::AudioClipPtr* clip = alAzar(attackSounds); clip && *clip)
-        s->playOneShot(*clip, attackSoundVolume);
+    npc_comun::SonidoAlAzar(audioSource.get(), attackSounds, attackSoundVolume);
 }
 
 // The pause is a timed call rather than a routine: bites are the commonest attack, and a timed call
@@ -256,34 +247,13 @@ void Scr_BasicNPC::Freeze(float duration) {
     npc_comun::Freeze(*this, &Scr_BasicNPC::baseMoveSpeed, duration);
 }
 
-engine::Routine Scr_BasicNPC::RutinaCongelar(float duration) {
-    return npc_comun::RutinaCongelar(*this, duration);
-}
-
 void Scr_BasicNPC::Ralentizar(float factor, float duracion) {
-    npc_comun::Ralentizar(*this, factor, duracion);
-}
-
-engine::Routine Scr_BasicNPC::RutinaRalentizar(float factor, float duracion) {
-    return npc_comun::RutinaRalentizar(*this, &Scr_BasicNPC::baseMoveSpeed, factor, duracion);
+    npc_comun::Ralentizar(*this, &Scr_BasicNPC::baseMoveSpeed, factor, duracion);
 }
 
 void Scr_BasicNPC::AplicarQuemadura(int dañoPorTick, float intervalo, float duracion) {
-    // A burn that never advances would tick every frame.
-    if (isDead || !(intervalo > 0)) return;
-    stopRoutine(quemaduraCoroutine);
-    quemaduraCoroutine = startRoutine(RutinaQuemadura(dañoPorTick, intervalo, duracion));
-}
-
-engine::Routine Scr_BasicNPC::RutinaQuemadura(int dañoPorTick, float intervalo, float duracion) {
-    // Ticks are counted, not summed, so a duration that is a whole number of intervals gives exactly that
-    // many ticks.
-    for (int tick = 0; static_cast<float>(tick) * intervalo < duracion; ++tick) {
-        co_await engine::wait::seconds(intervalo);
-        if (isDead) co_return;
-        TakeDamage(dañoPorTick, true);
-        EventosDeCombate::OnDañoInfligido.raise(dañoPorTick);
-    }
+    npc_comun::AplicarQuemadura(*this, dañoPorTick, intervalo, duracion,
+                                [dañoPorTick] { EventosDeCombate::OnDañoInfligido.raise(dañoPorTick); });
 }
 
 void Scr_BasicNPC::EmitSpeedAura() {
@@ -323,9 +293,7 @@ void Scr_BasicNPC::Die(bool darMonedas, float customDelay) {
     ReleaseAttackSlot();
     for (engine::Collider* c : gameObject().getComponentsInChildren<engine::Collider>(true))
         c->setEnabled(false);
-    // The credit goes to the first player of the other side, whoever dealt the last blow.
-    if (Scr_PlayerStats* p = npc_comun::PrimerJugadorDe(EnemyClass())) p->OnKill();
-    if (darMonedas) PagoDeMonedas::Pagar(coinsReward);
+    npc_comun::AcreditarMuerte(EnemyClass(), darMonedas, coinsReward);
     OnDeath.raise();
     OnDeath.clear();
     cancelInvoke();
@@ -333,14 +301,12 @@ void Scr_BasicNPC::Die(bool darMonedas, float customDelay) {
     float retirada = kRetiradaSinAnimacion;
     if (engine::Animator* anim = animator.get()) {
         anim->setBool("isWalking", false);
-        if (const DeathAnim* d = alAzar(deathAnims); d && d->clip >= 0) {
+        if (const DeathAnim* d = npc_comun::AlAzar(deathAnims); d && d->clip >= 0) {
             anim->play(d->stateName);
             retirada = d->clip;
         }
     }
-    if (engine::AudioSource* s = audioSource.get())
-        if (const engine::AudioClipPtr* clip = alAzar(deathSounds); clip && *clip)
-            s->playOneShot(*clip, deathSoundVolume);
+    npc_comun::SonidoAlAzar(audioSource.get(), deathSounds, deathSoundVolume);
     engine::destroy(gameObject(), customDelay >= 0 ? customDelay : retirada);
     EventosDeCombate::OnNpcMuerto.raise();
 }

@@ -13,13 +13,8 @@
 #include "engine/nav/nav_system.h"
 
 namespace {
-void reanudar(engine::NavMeshAgent* a) {
-    if (a && a->isActiveAndEnabled()) a->isStopped = false;
-}
-
-void caminando(engine::Animator* anim, bool valor) {
-    if (anim) anim->setBool("isWalking", valor);
-}
+using npc_comun::Caminando;
+using npc_comun::ReanudarAgente;
 }  // namespace
 
 float Scr_BasicNPC::CurrentAttackRange() const {
@@ -56,7 +51,7 @@ engine::Routine Scr_BasicNPC::RutinaSpawn() {
     isSpawning = false;
     // An NPC killed while it rose stays where it fell.
     if (isDead) co_return;
-    reanudar(agent.get());
+    ReanudarAgente(agent.get());
     if (engine::Animator* anim = animator.get()) anim->play("Idle");
 }
 
@@ -66,8 +61,8 @@ void Scr_BasicNPC::PasoDeMovimiento(float dt) {
     engine::Transform* objetivo = currentTarget.get();
     if (!objetivo) {
         ReleaseAttackSlot();
-        reanudar(a);
-        caminando(animator.get(), true);
+        ReanudarAgente(a);
+        Caminando(animator.get(), true);
         PasoDePatrulla(dt);
         return;
     }
@@ -75,34 +70,20 @@ void Scr_BasicNPC::PasoDeMovimiento(float dt) {
     const glm::vec3 pos = transform().position();
     const glm::vec3 destino = objetivo->position();
     if (glm::distance(pos, destino) > StopDistance()) {
-        reanudar(a);
+        ReanudarAgente(a);
         const bool directo = isTargetZona || IsCharger();
         const glm::vec3 punto = (directo ? destino : GetSlotApproachPosition()) + GetSeparationOffset();
         if (a && a->isActiveAndEnabled()) a->setDestination(punto);
-        caminando(animator.get(), true);
+        Caminando(animator.get(), true);
     } else {
         npc_comun::DetenerAgente(a);
-        caminando(animator.get(), false);
-        glm::vec3 dir = destino - pos;
-        dir.y = 0;
-        if (glm::dot(dir, dir) >= 1e-10f) {
-            const glm::quat mirar = engine::lookRotation(glm::normalize(dir));
-            transform().setRotation(
-                engine::slerp(transform().rotation(), mirar, 10.0f * engine::Time::deltaTime()));
-        }
+        Caminando(animator.get(), false);
+        npc_comun::GirarHacia(transform(), destino, 10.0f * engine::Time::deltaTime());
     }
     patrolTimer = 0;
 }
 
-void Scr_BasicNPC::PasoDePatrulla(float dt) {
-    patrolTimer += dt;
-    engine::NavMeshAgent* a = agent.get();
-    const bool llego = a && !a->pathPending() && a->remainingDistance() < 0.5f;
-    if (patrolTimer < waitTime && !llego) return;
-    const glm::vec3 punto = npc_comun::PuntoDePatrulla(transform().position(), patrolRadius);
-    if (a && a->isActiveAndEnabled()) a->setDestination(punto);
-    patrolTimer = 0;
-}
+void Scr_BasicNPC::PasoDePatrulla(float dt) { npc_comun::PasoDePatrulla(*this, dt); }
 
 void Scr_BasicNPC::TryAcquireAttackSlot(engine::Transform* target) {
     if (target && slotTarget == target) return;

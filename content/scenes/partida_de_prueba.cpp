@@ -4,9 +4,14 @@
 #include <string>
 
 #include "ai/Scr_BasicNPC.h"
+#include "ai/Scr_NpcBrain.h"
+#include "combat/Scr_Abilities.h"
+#include "combat/Scr_Bullet.h"
+#include "combat/Scr_WeaponController.h"
 #include "content/scenes/macetas.h"
 #include "content/scenes/pantallas_de_partida.h"
 #include "data/Scrb_NpcStats.h"
+#include "data/Scrb_WeaponData.h"
 #include "engine/anim/animator.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/game_object.h"
@@ -14,6 +19,7 @@
 #include "engine/nav/nav_mesh_agent.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/layers.h"
+#include "engine/physics/rigid_body.h"
 #include "engine/render/camera.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
@@ -29,19 +35,55 @@ namespace content {
 
 namespace {
 
-// An NPC template of one kind, carrying the kind's shared definition.
-engine::GameObject& PlantillaNPC(std::string_view tipo) {
-    engine::GameObject& t = engine::GameObject::createTemplate("NPC_" + std::string(tipo));
-    // Tagged and layered as the player's weapons look for NPCs; the agent walks the map's mesh.
+// The body every NPC template starts from: tagged and layered as the player's weapons look for NPCs, and
+// an agent to walk the map's mesh.
+engine::GameObject& CuerpoDeNPC(const std::string& nombre) {
+    engine::GameObject& t = engine::GameObject::createTemplate(nombre);
     t.tag = "NPC";
     t.layer = engine::LayerMask::kNpc;
     t.addComponent<engine::BoxCollider>().setSize(glm::vec3(1, 2, 1));
     t.addComponent<engine::NavMeshAgent>();
     t.addComponent<engine::Animator>();
+    return t;
+}
+
+// An NPC template of one kind, carrying the kind's shared definition.
+engine::GameObject& PlantillaNPC(std::string_view tipo) {
+    engine::GameObject& t = CuerpoDeNPC("NPC_" + std::string(tipo));
     Scr_BasicNPC& npc = t.addComponent<Scr_BasicNPC>();
     npc.npcClass = NPC_Class::Zombie;
     npc.npcStatsData = engine::DefinitionAssets::load<Scrb_NpcStats>(tipo);
     if (npc.npcStatsData) npc.currentHealth = npc.npcStatsData->maxHealth;
+    return t;
+}
+
+// The player-like NPC: the hybrid weapon of its definition firing the map's own bullet, and dash and
+// hyper mode in its slots.
+engine::GameObject& PlantillaCerebro() {
+    engine::GameObject& bala = engine::GameObject::createTemplate("Bala_Cerebro");
+    bala.tag = "Bullet";
+    bala.layer = engine::LayerMask::kBullet;
+    bala.addComponent<Scr_Bullet>();
+    bala.addComponent<engine::RigidBody>().useGravity = false;
+    bala.addComponent<engine::SphereCollider>().setRadius(0.1f);
+
+    engine::GameObject& t = CuerpoDeNPC("NPC_cerebro");
+    Scr_NpcBrain& cerebro = t.addComponent<Scr_NpcBrain>();
+    cerebro.npcClass = NPC_Class::Zombie;
+    // Tougher than the basic kinds: it fights from afar and comes later.
+    cerebro.maxHealth = 300;
+    cerebro.audioSource = &t.addComponent<engine::AudioSource>();
+    engine::GameObject& boca = engine::GameObject::createTemplate("Boca");
+    boca.transform().setParent(&t.transform(), false);
+    boca.transform().setLocalPosition({0, 1, 0.6f});
+    Scr_WeaponController& arma = t.addComponent<Scr_WeaponController>();
+    arma.objetoSpawn = &boca.transform();
+    if (auto def = engine::DefinitionAssets::load<Scrb_WeaponData>("cerebro_hibrido")) {
+        auto copia = std::make_shared<Scrb_WeaponData>(*def);
+        copia->prefabBullet = &bala;
+        arma.weaponData(std::move(copia));
+    }
+    t.addComponent<Scr_Abilities>().abilities = {{Abilities::Dash, {}}, {Abilities::Modo_Hiper, {}}};
     return t;
 }
 
@@ -102,10 +144,20 @@ void ConstruirObjetosDePartida(engine::RectTransform& canvas) {
     for (std::size_t i = 0; i < tipos.size(); ++i)
         spawner.listaPrefabsNPC.push_back({std::string(tipos[i]), &PlantillaNPC(tipos[i]), pesos[i]});
     spawner.prefabNPCBomba = spawner.listaPrefabsNPC.back().prefab;
+    // Brains join the draw once the third wave is over.
+    const engine::Ref<engine::GameObject> cerebro = &PlantillaCerebro();
     spawner.iconoIndicador = engine::UiAssets::addSprite("IconoSpawn", 20, 20);
     spawner.iconoIndicadorBomba = engine::UiAssets::addSprite("IconoSpawnBomba", 20, 20);
     spawner.canvasIndicadores = &canvas;
     Scr_WaveManager& manager = oleadas.addComponent<Scr_WaveManager>();
+    // A wave ends perfect or not, never both.
+    const auto sumarCerebros = [cerebro, s = engine::Ref<Scr_NPCSpawner>(&spawner),
+                                wm = engine::Ref<Scr_WaveManager>(&manager)] {
+        Scr_NPCSpawner* sp = s.get();
+        if (sp && wm && wm->waveCount == 3) sp->listaPrefabsNPC.push_back({"cerebro", cerebro, 2});
+    };
+    manager.OnOleadaTerminada.add(sumarCerebros);
+    manager.OnOleadaPerfecta.add(sumarCerebros);
 
     const engine::SpriteHandle iconoBase = engine::UiAssets::addSprite("IconoMiniBase", 28, 28);
     for (const glm::vec3 p : {glm::vec3{-14, 0, 4}, glm::vec3{14, 0, 4}}) {

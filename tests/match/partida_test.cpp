@@ -1,6 +1,7 @@
 // The whole match, headless, on the test map: a scripted player raises the three structures and shoots
 // whatever comes, five waves on Normal, to the end state the rules predict. Once with shots dealt straight
-// to the nearest target, once with NPCs that walk and bite and a player firing a real weapon.
+// to the nearest target, once with NPCs that walk and bite, brains in the late waves and a player firing a
+// real weapon.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -12,6 +13,7 @@
 
 #include "ai/RegistrosNpc.h"
 #include "ai/Scr_BasicNPC.h"
+#include "ai/Scr_NpcBrain.h"
 #include "ai/Scr_PotInteraction.h"
 #include "combat/weapon_fixture.h"
 #include "content/scenes/macetas.h"
@@ -62,7 +64,7 @@ bool LevantarEstructuras(engine::Transform& jugador) {
 }
 
 // Walks to each unraised structure and holds the key there; afterwards fires a shot every 0.25 s at the
-// nearest living NPC, or at a spawning tombstone when no NPC is left.
+// nearest living NPC or brain, or at a spawning tombstone when none is left.
 class JugadorGuionado : public engine::Component {
 public:
     HUERTO_COMPONENT(JugadorGuionado)
@@ -76,13 +78,15 @@ public:
         recarga_ = 0.25f;
         IAtacable* blanco = nullptr;
         float mejor = std::numeric_limits<float>::max();
-        for (Scr_BasicNPC* n : engine::findAll<Scr_BasicNPC>()) {
+        const auto considerar = [&](auto* n) {
             const float d = glm::distance(n->transform().position(), transform().position());
             if (!n->isDead && d < mejor) {
                 mejor = d;
                 blanco = n;
             }
-        }
+        };
+        for (Scr_BasicNPC* n : engine::findAll<Scr_BasicNPC>()) considerar(n);
+        for (Scr_NpcBrain* n : engine::findAll<Scr_NpcBrain>()) considerar(n);
         if (!blanco)
             for (Scr_EstructuraSpawner* l : engine::findAll<Scr_EstructuraSpawner>())
                 if (l->EstaActiva() && l->InvocadosActuales() == 0) blanco = l;
@@ -98,7 +102,7 @@ private:
     float recarga_ = 0;
 };
 
-// Aims the camera's centre at the nearest living NPC and holds the trigger while there is one; the
+// Aims the camera's centre at the nearest living NPC or brain and holds the trigger while there is one; the
 // weapon does the rest. Runs before the weapon reads its input.
 class TiradorGuionado : public engine::Component {
 public:
@@ -111,18 +115,22 @@ public:
     void update() override {
         if (LevantarEstructuras(transform())) return;
         transform().setPosition(puesto);
-        const Scr_BasicNPC* blanco = nullptr;
+        const engine::Transform* blanco = nullptr;
         float mejor = std::numeric_limits<float>::max();
-        for (const engine::Ref<Scr_BasicNPC>& r : RegistrosNpc::AllNPCs) {
-            const Scr_BasicNPC* n = r.get();
-            if (!n || n->isDead) continue;
-            const float d = glm::distance(n->transform().position(), puesto);
-            if (d < mejor) {
-                mejor = d;
-                blanco = n;
+        const auto considerar = [&](const auto& lista) {
+            for (const auto& r : lista) {
+                const auto* n = r.get();
+                if (!n || n->isDead) continue;
+                const float d = glm::distance(n->transform().position(), puesto);
+                if (d < mejor) {
+                    mejor = d;
+                    blanco = &n->transform();
+                }
             }
-        }
-        if (blanco) camara->lookAt(blanco->transform().position());
+        };
+        considerar(RegistrosNpc::AllNPCs);
+        considerar(RegistrosNpc::AllBrainNPCs);
+        if (blanco) camara->lookAt(blanco->position());
         GameInput::SetFireHeld(blanco != nullptr);
     }
 };
@@ -258,13 +266,32 @@ TEST_F(PartidaRealTest, NPCsThatWalkAndBiteStillLoseFiveWavesToARealWeapon) {
     const RegistroDePartida registro(wm);
     int mordiscos = 0;
     EstructuraSalud::OnAlgunaEstructuraDaniada.add([&] { ++mordiscos; });
+    // Brains join from the fourth wave: the wave of each one seen, and whether one fought.
+    std::vector<int> olasConCerebros;
+    bool cerebroHibrido = false, cerebroDisparo = false;
     const auto inicio = std::chrono::steady_clock::now();
-    ASSERT_TRUE(stepUntil([&] { return registro.terminada(); }, 60 * 60 * 30));
+    ASSERT_TRUE(stepUntil(
+        [&] {
+            for (const engine::Ref<Scr_NpcBrain>& r : RegistrosNpc::AllBrainNPCs) {
+                const Scr_NpcBrain* b = r.get();
+                if (!b) continue;
+                if (olasConCerebros.empty() || olasConCerebros.back() != wm.waveCount)
+                    olasConCerebros.push_back(wm.waveCount);
+                cerebroHibrido = cerebroHibrido || b->esHibridaMeleeWeapon;
+                cerebroDisparo = cerebroDisparo || b->isAttacking;
+            }
+            return registro.terminada();
+        },
+        60 * 60 * 30));
     const double segundos = std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio).count();
-    std::printf("whole match with real NPCs and weapon: %.3f s of wall time\n", segundos);
+    std::printf("whole match with real NPCs, brains and weapon: %.3f s of wall time\n", segundos);
 
     registro.comprobarVictoria(wm, dataDir());
     EXPECT_GT(mordiscos, 0) << "the NPCs reached and bit the structures";
+    ASSERT_FALSE(olasConCerebros.empty()) << "brains came in the late waves";
+    EXPECT_GE(olasConCerebros.front(), 4);
+    EXPECT_TRUE(cerebroHibrido) << "the brain's weapon pairs a ranged and a melee profile";
+    EXPECT_TRUE(cerebroDisparo) << "and it fought";
 }
 
 }  // namespace
