@@ -5,12 +5,16 @@
 #include <functional>
 
 #include "combat/Scrb_RabitoDeGatoData.h"
+#include "data/Scrb_AutorevivirData.h"
 #include "data/Scrb_BossZombie.h"
+#include "data/Scrb_CharacterSpawnData.h"
 #include "data/Scrb_NpcStats.h"
 #include "data/Scrb_PlantData.h"
 #include "data/Scrb_PlayerStats.h"
 #include "data/Scrb_WeaponData.h"
 #include "engine/io/definition_assets.h"
+#include "frontend/RecompensasDeSobre.h"
+#include "frontend/Scrb_StickerPackData.h"
 #include "support/engine_fixture.h"
 
 namespace {
@@ -30,8 +34,10 @@ Kind kind() {
 using ShippedAssetsTest = testing_support::EngineTest;
 
 TEST_F(ShippedAssetsTest, EveryAssetLoadsWithoutAWarning) {
-    const Kind kinds[] = {kind<Scrb_NpcStats>(),   kind<Scrb_PlantData>(),   kind<Scrb_BossZombie>(),
-                          kind<Scrb_WeaponData>(), kind<Scrb_PlayerStats>(), kind<Scrb_RabitoDeGatoData>()};
+    const Kind kinds[] = {
+        kind<Scrb_NpcStats>(),           kind<Scrb_PlantData>(),       kind<Scrb_BossZombie>(),
+        kind<Scrb_WeaponData>(),         kind<Scrb_PlayerStats>(),     kind<Scrb_RabitoDeGatoData>(),
+        kind<Scrb_CharacterSpawnData>(), kind<Scrb_AutorevivirData>(), kind<Scrb_StickerPackData>()};
     std::error_code ec;
     for (const auto& folder : std::filesystem::directory_iterator(DefinitionAssets::root(), ec)) {
         const std::string name = folder.path().filename().string();
@@ -79,6 +85,26 @@ TEST_F(ShippedAssetsTest, TheSixNpcKindsCarryWhatTheirAttackReads) {
     EXPECT_EQ(DefinitionAssets::load<Scrb_NpcStats>("exploder")->explosionRadius, 3.0f);
     // Loaded once and shared.
     EXPECT_EQ(DefinitionAssets::load<Scrb_NpcStats>("biter"), DefinitionAssets::load<Scrb_NpcStats>("biter"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ShippedAssetsTest, TheThreePacksCanBeBoughtOnAFreshProfile) {
+    const std::vector<std::string> nombres = DefinitionAssets::names(Scrb_StickerPackData::kAssetKind);
+    ASSERT_EQ(nombres.size(), 3u);
+    for (const std::string& n : nombres) {
+        SCOPED_TRACE(n);
+        const auto pack = DefinitionAssets::load<Scrb_StickerPackData>(n);
+        ASSERT_TRUE(pack);
+        EXPECT_FALSE(pack->packName.empty());
+        EXPECT_GT(pack->cost, 0);
+        EXPECT_GT(pack->totalItems, 0);
+        const std::vector<RecompensaDeSobre> pool = RecompensasDeSobre::BuildRewardPool(*pack);
+        EXPECT_FALSE(pool.empty()) << "sold out on a fresh profile";
+    }
+    for (const auto& e : log().entries()) ADD_FAILURE() << e.text;
 }
 
 }  // namespace
