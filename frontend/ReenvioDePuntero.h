@@ -5,13 +5,13 @@
 #include "engine/core/ref.h"
 #include "engine/ui/pointer_events.h"
 #include "engine/ui/rect_transform.h"
-#include "frontend/Scr_ShopManager.h"
+#include "frontend/ITiendaDeSobres.h"
 
-template <void (Scr_ShopManager::*Entrar)(engine::RectTransform&),
-          void (Scr_ShopManager::*Salir)(engine::RectTransform&)>
+template <void (ITiendaDeSobres::*Entrar)(engine::RectTransform&),
+          void (ITiendaDeSobres::*Salir)(engine::RectTransform&)>
 class ReenvioDePuntero : public engine::Component, public engine::PointerHandler {
 public:
-    engine::Ref<Scr_ShopManager> manager;
+    engine::Ref<ITiendaDeSobres> manager;
 
     void onPointerEnter(const engine::PointerEventData&) override { Reenviar(Entrar); }
     void onPointerExit(const engine::PointerEventData&) override { Reenviar(Salir); }
@@ -20,8 +20,8 @@ protected:
     virtual engine::RectTransform* Objetivo() const = 0;
 
 private:
-    void Reenviar(void (Scr_ShopManager::*operacion)(engine::RectTransform&)) const {
-        Scr_ShopManager* m = manager.get();
+    void Reenviar(void (ITiendaDeSobres::*operacion)(engine::RectTransform&)) const {
+        ITiendaDeSobres* m = manager.get();
         engine::RectTransform* t = Objetivo();
         if (m && t) (m->*operacion)(*t);
     }

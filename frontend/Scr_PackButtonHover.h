@@ -3,14 +3,14 @@
 // the shop scales it and shows its pack.
 #include "frontend/ReenvioDePuntero.h"
 
-class Scr_PackButtonHover : public ReenvioDePuntero<&Scr_ShopManager::OnPackButtonHoverEnter,
-                                                    &Scr_ShopManager::OnPackButtonHoverExit> {
+class Scr_PackButtonHover : public ReenvioDePuntero<&ITiendaDeSobres::OnPackButtonHoverEnter,
+                                                    &ITiendaDeSobres::OnPackButtonHoverExit> {
 public:
     HUERTO_COMPONENT(Scr_PackButtonHover)
 
     engine::Ref<engine::RectTransform> buttonTransform;
 
-    void Init(Scr_ShopManager& m, engine::RectTransform& t) {
+    void Init(ITiendaDeSobres& m, engine::RectTransform& t) {
         manager = &m;
         buttonTransform = &t;
     }

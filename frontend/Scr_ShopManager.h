@@ -14,6 +14,7 @@
 #include "engine/core/ref.h"
 #include "engine/core/routine.h"
 #include "engine/io/definition_assets.h"
+#include "frontend/ITiendaDeSobres.h"
 #include "frontend/RecompensasDeSobre.h"
 #include "frontend/Scrb_StickerPackData.h"
 
@@ -25,7 +26,7 @@ class RectTransform;
 class Text;
 }  // namespace engine
 
-class Scr_ShopManager : public engine::Component {
+class Scr_ShopManager : public engine::Component, public ITiendaDeSobres {
 public:
     HUERTO_COMPONENT(Scr_ShopManager)
 
@@ -80,8 +81,8 @@ public:
     void onEnable() override;
 
     void OnPackButtonClicked(int index);
-    void OnPackButtonHoverEnter(engine::RectTransform& button);
-    void OnPackButtonHoverExit(engine::RectTransform& button);
+    void OnPackButtonHoverEnter(engine::RectTransform& button) override;
+    void OnPackButtonHoverExit(engine::RectTransform& button) override;
     bool IsPackSoldOut(const Scrb_StickerPackData* pack) const;
     std::vector<RecompensaDeSobre> BuildRewardPool(const Scrb_StickerPackData& pack) const;
     RecompensasAgrupadas RollPackContents(const Scrb_StickerPackData& pack) const;
@@ -94,8 +95,8 @@ public:
     void RestoreLastPurchasedButtonPosition();
     void AnimateCardScale(engine::RectTransform& rect, float targetScale);
 
-    void OnCardHoverEnter(engine::RectTransform& card);
-    void OnCardHoverExit(engine::RectTransform& card);
+    void OnCardHoverEnter(engine::RectTransform& card) override;
+    void OnCardHoverExit(engine::RectTransform& card) override;
     void ExpandStack();
     void UpdateCardScales();
     void RestoreSiblingOrder();

@@ -4,13 +4,13 @@
 #include "frontend/ReenvioDePuntero.h"
 
 class Scr_StackCardHover
-    : public ReenvioDePuntero<&Scr_ShopManager::OnCardHoverEnter, &Scr_ShopManager::OnCardHoverExit> {
+    : public ReenvioDePuntero<&ITiendaDeSobres::OnCardHoverEnter, &ITiendaDeSobres::OnCardHoverExit> {
 public:
     HUERTO_COMPONENT(Scr_StackCardHover)
 
     engine::Ref<engine::RectTransform> cardTransform;
 
-    void Init(Scr_ShopManager& m, engine::RectTransform& t) {
+    void Init(ITiendaDeSobres& m, engine::RectTransform& t) {
         manager = &m;
         cardTransform = &t;
     }
