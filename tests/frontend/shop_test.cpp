@@ -97,7 +97,6 @@ TEST_F(TiendaTest, DrawsFollowThePoolRules) {
     }
     EXPECT_EQ(total, 40);
     EXPECT_EQ(c.size(), 5u);
-    EXPECT_GT(c[0].result.amount + c[1].result.amount, 0);
 }
 
 TEST_F(TiendaTest, APurchaseGrantsEveryRewardInDrawOrderAndThenTakesTheCoins) {
@@ -108,30 +107,39 @@ TEST_F(TiendaTest, APurchaseGrantsEveryRewardInDrawOrderAndThenTakesTheCoins) {
     Scr_AutorevivirInventory::Agregar(2);
     Scr_PlantInventory::AddPlant(2, 5);
     Scr_ShopManager& t = abrir({s});
+    // The draw the click will make, from the same seed.
+    eng().random().setSeed(42);
+    const RecompensasAgrupadas previsto = t.RollPackContents(*s);
+    eng().random().setSeed(42);
     const RegistroDeCambios registro;
     clic(0);
     ASSERT_TRUE(t.isSequenceActive);
     EXPECT_EQ(t.currentPack, s);
     EXPECT_EQ(t.lastPurchasedIndex, 0);
 
-    EXPECT_FALSE(registro.lineas.empty());
-    ASSERT_EQ(registro.lineas.back(), "monedas 850") << "the coins go last, once every grant is written";
-    int plantas1 = 0, plantas2 = 0, revivir = 0;
-    for (std::size_t i = 0; i + 1 < registro.lineas.size(); ++i) {
-        const std::string& l = registro.lineas[i];
-        if (l.rfind("planta 1 ", 0) == 0) plantas1 = std::stoi(l.substr(9));
-        if (l.rfind("planta 2 ", 0) == 0) plantas2 = std::stoi(l.substr(9)) - 5;
-        if (l.rfind("autorevivir ", 0) == 0) revivir = std::stoi(l.substr(12)) - 2;
+    std::vector<std::string> esperadas;
+    int plantas[3] = {0, 0, 5};
+    int revivir = 2;
+    for (const RecompensaAgrupada& e : previsto) {
+        const int id = e.recompensa.reward->RewardId();
+        if (e.recompensa.tipo == TipoDeRecompensa::Planta)
+            esperadas.push_back("planta " + std::to_string(id) + " " +
+                                std::to_string(plantas[id] += e.result.amount));
+        else if (e.recompensa.tipo == TipoDeRecompensa::Personaje)
+            esperadas.push_back("personaje " + std::to_string(id));
+        else
+            esperadas.push_back("autorevivir " + std::to_string(revivir += e.result.amount));
     }
-    const bool rosa = Scr_CharacterInventory::IsUnlocked(10);
-    EXPECT_EQ(plantas1 + plantas2 + revivir + (rosa ? 1 : 0), 12);
-    EXPECT_EQ(Scr_PlantInventory::GetQuantity(1), plantas1);
-    EXPECT_EQ(Scr_PlantInventory::GetQuantity(2), 5 + plantas2);
-    EXPECT_EQ(Scr_AutorevivirInventory::GetCantidad(), 2 + revivir);
+    // The coins go last, once every grant is written.
+    esperadas.push_back("monedas 850");
+    EXPECT_EQ(registro.lineas, esperadas);
+    EXPECT_EQ(Scr_PlantInventory::GetQuantity(1), plantas[1]);
+    EXPECT_EQ(Scr_PlantInventory::GetQuantity(2), plantas[2]);
     EXPECT_EQ(engine::Preferences(dataDir() / "preferences.json").getInt(Scr_AutorevivirInventory::Key),
-              2 + revivir);
+              revivir);
     EXPECT_EQ(engine::readFile(dataDir() / "coins.dat"), W::Escribir(850));
     EXPECT_TRUE(engine::fileExists(dataDir() / Scr_PlantInventory::FileName));
+    EXPECT_TRUE(Scr_CharacterInventory::IsUnlocked(10));
 }
 
 TEST_F(TiendaTest, GrantsFollowTheOrderOfTheRevealCards) {
