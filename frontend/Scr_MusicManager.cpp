@@ -236,7 +236,9 @@ void Scr_MusicManager::IniciarMusicaPostOleadas() {
     if (musicaPostOleadas.empty() || !srcPostOleadas) return;
     const int i = engine::Random::range(0, static_cast<int>(musicaPostOleadas.size()));
     engine::AudioClipPtr clip = musicaPostOleadas[static_cast<std::size_t>(i)];
-    if (clip) startRoutine(FadeInMusicaPostOleadas(std::move(clip)));
+    if (!clip) return;
+    stopRoutine(rutinaFadeInPost_);
+    rutinaFadeInPost_ = startRoutine(FadeInMusicaPostOleadas(std::move(clip)));
 }
 
 engine::Routine Scr_MusicManager::FadeInMusicaPostOleadas(engine::AudioClipPtr clip) {
@@ -259,6 +261,8 @@ void Scr_MusicManager::FadeOutAudioPostEvento(float duracion) {
 engine::Routine Scr_MusicManager::FadeOutAudioPostEventoRoutine(float duracion) {
     stopRoutine(rutinaSFX_);
     rutinaSFX_ = {};
+    stopRoutine(rutinaFadeInPost_);
+    rutinaFadeInPost_ = {};
     Fundidos f;
     engine::AudioSource* post = srcPostOleadas.get();
     engine::AudioSource* sfx = audioSourceSFX.get();

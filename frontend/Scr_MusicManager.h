@@ -135,4 +135,6 @@ private:
     engine::RoutineHandle rutinaCambioCancion_;
     engine::RoutineHandle rutinaSFX_;
     engine::RoutineHandle rutinaFadeOutPost_;
+    // The post-wave song's fade-in, so that an early end of the event does not bring the song back up.
+    engine::RoutineHandle rutinaFadeInPost_;
 };

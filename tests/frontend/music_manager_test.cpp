@@ -316,6 +316,16 @@ TEST_F(MusicaTest, APostWaveFadeOfNoLengthSilencesAtOnceAndEndsTheAmbientLoop) {
     }
 }
 
+TEST_F(MusicaTest, AnEventThatEndsWhileItsSongFadesInLeavesItSilent) {
+    crear(1);
+    evento->OnEventoIniciado.raise();
+    stepSeconds(0.5);
+    m->FadeOutAudioPostEvento(0.5f);
+    stepSeconds(3);
+    EXPECT_EQ(m->srcPostOleadas->volume, 0.0f);
+    EXPECT_FALSE(m->srcPostOleadas->isPlaying());
+}
+
 TEST_F(MusicaTest, AmbientEffectsComeAfterEachPauseAtTheirVolumeAndNeverTwiceInARow) {
     crear(1, 1);
     m->sfxVolumenMin = 0.2f;
