@@ -85,7 +85,7 @@ std::vector<RecompensaDeSobre> RecompensasDeSobre::BuildRewardPool(const Scrb_St
     for (const auto& p : pack.possiblePlants)
         if (p) pool.push_back({p, TipoDeRecompensa::Planta});
     for (const auto& c : pack.possibleCharacterVariants)
-        if (c && !Scr_CharacterInventory::IsUnlocked(c->variantId))
+        if (c && !Scr_CharacterInventory::IsUnlocked(c.get()))
             pool.push_back({c, TipoDeRecompensa::Personaje});
     for (const auto& a : pack.possibleAutorevivir)
         if (a) pool.push_back({a, TipoDeRecompensa::Autorevivir});

@@ -33,8 +33,8 @@ using RecompensasAgrupadas = std::vector<RecompensaAgrupada>;
 
 class RecompensasDeSobre {
 public:
-    // Every existing plant, then every existing character still locked, then every existing auto-revive item,
-    // each in the pack's order; duplicates stay.
+    // Every existing plant, then every existing character still locked (one unlocked by default never is),
+    // then every existing auto-revive item, each in the pack's order; duplicates stay.
     static std::vector<RecompensaDeSobre> BuildRewardPool(const Scrb_StickerPackData& pack);
     // totalItems draws from the engine's random source, fewer when the pool runs dry; characters leave the
     // pool once drawn.

@@ -5,6 +5,8 @@
 #include <functional>
 
 #include "combat/Scrb_RabitoDeGatoData.h"
+#include "content/templates/ability_templates.h"
+#include "content/templates/character_templates.h"
 #include "data/Scrb_AutorevivirData.h"
 #include "data/Scrb_BossZombie.h"
 #include "data/Scrb_CharacterSpawnData.h"
@@ -31,7 +33,14 @@ Kind kind() {
     return {T::kAssetKind, [](const std::string& n) { return DefinitionAssets::load<T>(n) != nullptr; }};
 }
 
-using ShippedAssetsTest = testing_support::EngineTest;
+// Assets name templates and sprites, which the game registers before anything loads.
+class ShippedAssetsTest : public testing_support::EngineTest {
+protected:
+    void SetUp() override {
+        content::registerAbilityTemplates(eng());
+        content::registerCharacterTemplates(eng());
+    }
+};
 
 TEST_F(ShippedAssetsTest, EveryAssetLoadsWithoutAWarning) {
     const Kind kinds[] = {

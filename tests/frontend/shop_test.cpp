@@ -64,16 +64,18 @@ TEST_F(TiendaTest, DrawsFollowThePoolRules) {
     ASSERT_EQ(a.size(), 1u);
     EXPECT_EQ(a[0].result.amount, 10);
 
-    // Characters come without replacement: three locked ones give each exactly once, and an unlocked one
-    // never comes.
+    // Characters come without replacement: locked ones give each exactly once, and one unlocked (in the
+    // file or by default) never comes.
+    auto porDefecto = personaje(13, "Berro");
+    porDefecto->unlockedByDefault = true;
     auto tres = sobre("tres", 10);
-    tres->possibleCharacterVariants = {rosa, cardo, ortiga, nullptr};
+    tres->possibleCharacterVariants = {rosa, cardo, ortiga, porDefecto, nullptr};
     ASSERT_TRUE(Scr_CharacterInventory::Unlock(12));
     const RecompensasAgrupadas b = t.RollPackContents(*tres);
     ASSERT_EQ(b.size(), 2u);
     for (const RecompensaAgrupada& e : b) {
         EXPECT_EQ(e.result.amount, 1);
-        EXPECT_NE(e.recompensa.reward->RewardId(), 12);
+        EXPECT_LT(e.recompensa.reward->RewardId(), 12);
     }
 
     // A mixed pool, in the pack's order with duplicates: every draw counted once, entries in first-drawn
