@@ -94,9 +94,7 @@ void Scr_PlayerCoins::LoadCoins() {
     }
 }
 
-void Scr_PlayerCoins::SaveCoins() {
-    if (archivo_) archivo_->save(Escribir(coinsActual_, &kept_));
-}
+bool Scr_PlayerCoins::SaveCoins() { return archivo_ && archivo_->save(Escribir(coinsActual_, &kept_)); }
 
 void Scr_PlayerCoins::Cambiar(int nuevoTotal) {
     coinsActual_ = nuevoTotal;
@@ -111,7 +109,14 @@ void Scr_PlayerCoins::AddCoins(int amount) {
 }
 
 bool Scr_PlayerCoins::SpendCoins(int amount) {
-    if (amount <= 0 || !Instance() || coinsActual_ < amount) return false;
-    Cambiar(coinsActual_ - amount);
+    Scr_PlayerCoins* w = Instance();
+    if (amount <= 0 || !w || coinsActual_ < amount) return false;
+    // What is bought with coins is kept for good, so a spend that did not reach the file is undone.
+    coinsActual_ -= amount;
+    if (!w->SaveCoins()) {
+        coinsActual_ += amount;
+        return false;
+    }
+    OnCoinsChanged.raise(coinsActual_);
     return true;
 }

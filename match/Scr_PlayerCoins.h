@@ -37,7 +37,8 @@ public:
     static int CoinsActual() { return coinsActual_; }
     // Nothing for amounts <= 0 or without a wallet; the total stops at the largest int instead of wrapping.
     static void AddCoins(int amount);
-    // False, with nothing changed, for amounts <= 0, without a wallet, or when the total is short.
+    // False, with nothing changed, for amounts <= 0, without a wallet, when the total is short, or when the
+    // new total could not be written.
     static bool SpendCoins(int amount);
     static bool HasEnoughCoins(int amount) { return coinsActual_ >= amount; }
 
@@ -62,8 +63,8 @@ private:
     static std::int32_t ComputeChecksum(std::int32_t obfuscatedValue);
 
     void LoadCoins();
-    // A failed save keeps the total in memory; it is written again with the next change.
-    void SaveCoins();
+    // After an addition, a failed save keeps the total in memory; it is written again with the next change.
+    bool SaveCoins();
     static void Cambiar(int nuevoTotal);
 
     std::optional<engine::ProfileFile> archivo_;

@@ -12,6 +12,7 @@
 #include "combat/Scr_PlayerStats.h"
 #include "combat/Scr_PlayerUI.h"
 #include "combat/Scr_WeaponController.h"
+#include "content/scenes/musica_de_partida.h"
 #include "content/scenes/partida_de_prueba.h"
 #include "content/templates/character_templates.h"
 #include "data/Scrb_PlayerStats.h"
@@ -286,6 +287,7 @@ void vestirPartida() {
 void ConstruirOpsMap() {
     buildGarden();
     ConstruirObjetosDePartida(buildPlayerAndHud());
+    AgregarMusicaDePartida();
     vestirPartida();
 }
 

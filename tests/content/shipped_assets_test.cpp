@@ -11,6 +11,7 @@
 #include "content/templates/ability_templates.h"
 #include "content/templates/character_templates.h"
 #include "content/templates/plant_templates.h"
+#include "data/Scrb_AutorevivirData.h"
 #include "data/Scrb_BossZombie.h"
 #include "data/Scrb_CharacterSpawnData.h"
 #include "data/Scrb_NpcStats.h"
@@ -19,6 +20,8 @@
 #include "data/Scrb_WeaponData.h"
 #include "engine/anim/animator.h"
 #include "engine/io/definition_assets.h"
+#include "frontend/RecompensasDeSobre.h"
+#include "frontend/Scrb_StickerPackData.h"
 #include "support/engine_fixture.h"
 
 namespace {
@@ -46,10 +49,10 @@ protected:
 };
 
 TEST_F(ShippedAssetsTest, EveryAssetLoadsWithoutAWarning) {
-    const Kind kinds[] = {kind<Scrb_NpcStats>(),          kind<Scrb_PlantData>(),
-                          kind<Scrb_BossZombie>(),        kind<Scrb_WeaponData>(),
-                          kind<Scrb_PlayerStats>(),       kind<Scrb_RabitoDeGatoData>(),
-                          kind<Scrb_CharacterSpawnData>()};
+    const Kind kinds[] = {
+        kind<Scrb_NpcStats>(),           kind<Scrb_PlantData>(),       kind<Scrb_BossZombie>(),
+        kind<Scrb_WeaponData>(),         kind<Scrb_PlayerStats>(),     kind<Scrb_RabitoDeGatoData>(),
+        kind<Scrb_CharacterSpawnData>(), kind<Scrb_AutorevivirData>(), kind<Scrb_StickerPackData>()};
     std::error_code ec;
     for (const auto& folder : std::filesystem::directory_iterator(DefinitionAssets::root(), ec)) {
         const std::string name = folder.path().filename().string();
@@ -125,6 +128,26 @@ TEST_F(ShippedAssetsTest, TheSevenPlantKindsEachHaveTheirTemplateAndDistinctIds)
     EXPECT_EQ(tipos.size(), 7u) << "one asset per kind";
     EXPECT_EQ(ids.size(), 7u) << "the plant inventory keys them apart";
     EXPECT_EQ(ids.count(0), 0u) << "0 is a new asset's default id";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ShippedAssetsTest, TheThreePacksCanBeBoughtOnAFreshProfile) {
+    const std::vector<std::string> nombres = DefinitionAssets::names(Scrb_StickerPackData::kAssetKind);
+    ASSERT_EQ(nombres.size(), 3u);
+    for (const std::string& n : nombres) {
+        SCOPED_TRACE(n);
+        const auto pack = DefinitionAssets::load<Scrb_StickerPackData>(n);
+        ASSERT_TRUE(pack);
+        EXPECT_FALSE(pack->packName.empty());
+        EXPECT_GT(pack->cost, 0);
+        EXPECT_GT(pack->totalItems, 0);
+        const std::vector<RecompensaDeSobre> pool = RecompensasDeSobre::BuildRewardPool(*pack);
+        EXPECT_FALSE(pool.empty()) << "sold out on a fresh profile";
+    }
+    for (const auto& e : log().entries()) ADD_FAILURE() << e.text;
 }
 
 }  // namespace

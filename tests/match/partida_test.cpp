@@ -44,63 +44,14 @@
 #include "match/Scr_PlayerCoins.h"
 #include "match/Scr_WaveManager.h"
 #include "match/Scr_WaveUI.h"
+#include "match/jugador_guionado.h"
 #include "support/engine_fixture.h"
 
 namespace {
 
 using T = TipoOleada;
-
-// Walks to the first unraised structure and holds the key there; false once all are up (key released).
-bool LevantarEstructuras(engine::Transform& jugador) {
-    engine::ScriptedInput& teclado = engine::Engine::get().service<engine::InputSystem>().device();
-    for (EstructuraSalud* e : engine::findAll<EstructuraSalud>()) {
-        if (e->estructuraLevantada) continue;
-        jugador.setPosition(e->transform().position() + glm::vec3(0, 0, -2));
-        if (!teclado.keyHeld(engine::KeyCode::E)) teclado.pressKey(engine::KeyCode::E);
-        return true;
-    }
-    if (teclado.keyHeld(engine::KeyCode::E)) teclado.releaseKey(engine::KeyCode::E);
-    return false;
-}
-
-// Walks to each unraised structure and holds the key there; afterwards fires a shot every 0.25 s at the
-// nearest living NPC or brain, or at a spawning tombstone when none is left.
-class JugadorGuionado : public engine::Component {
-public:
-    HUERTO_COMPONENT(JugadorGuionado)
-
-    int disparos = 0;
-
-    void update() override {
-        if (LevantarEstructuras(transform())) return;
-        recarga_ -= engine::Time::deltaTime();
-        if (recarga_ > 0) return;
-        recarga_ = 0.25f;
-        IAtacable* blanco = nullptr;
-        float mejor = std::numeric_limits<float>::max();
-        const auto considerar = [&](auto* n) {
-            const float d = glm::distance(n->transform().position(), transform().position());
-            if (!n->isDead && d < mejor) {
-                mejor = d;
-                blanco = n;
-            }
-        };
-        for (Scr_BasicNPC* n : engine::findAll<Scr_BasicNPC>()) considerar(n);
-        for (Scr_NpcBrain* n : engine::findAll<Scr_NpcBrain>()) considerar(n);
-        if (!blanco)
-            for (Scr_EstructuraSpawner* l : engine::findAll<Scr_EstructuraSpawner>())
-                if (l->EstaActiva() && l->InvocadosActuales() == 0) blanco = l;
-        if (!blanco) return;
-        FuenteDeDaño fuente;
-        fuente.origen = OrigenDeDaño::Bala;
-        fuente.atacante = &gameObject();
-        blanco->RecibirAtaque(400, fuente);
-        ++disparos;
-    }
-
-private:
-    float recarga_ = 0;
-};
+using partida_test::JugadorGuionado;
+using partida_test::LevantarEstructuras;
 
 // Aims the camera's centre at the nearest living NPC or brain and holds the trigger while there is one; the
 // weapon does the rest. Runs before the weapon reads its input.

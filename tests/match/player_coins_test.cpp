@@ -273,3 +273,18 @@ TEST_F(PlayerCoinsTest, EverySeedOfTheCorpusLoadsByItsBranch) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PlayerCoinsTest, ASpendThatCannotBeSavedSpendsNothing) {
+    carteraCon(60);
+    int eventos = 0;
+    W::OnCoinsChanged.add([&](int) { ++eventos; });
+    engine::testing_io::expectFailedSavesKeepFile(archivo(), [] { return W::SpendCoins(10); });
+    EXPECT_EQ(W::CoinsActual(), 60);
+    EXPECT_EQ(eventos, 0);
+    EXPECT_TRUE(W::SpendCoins(10));
+    EXPECT_EQ(enDisco(), registro(50));
+}
+
+}  // namespace

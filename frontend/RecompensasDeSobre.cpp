@@ -1,0 +1,118 @@
+#include "frontend/RecompensasDeSobre.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "data/Scr_AutorevivirInventory.h"
+#include "data/Scr_CharacterInventory.h"
+#include "data/Scr_PlantInventory.h"
+#include "engine/core/random.h"
+#include "engine/io/data_folder.h"
+#include "engine/io/file_io.h"
+#include "engine/io/preferences.h"
+#include "frontend/Scrb_StickerPackData.h"
+#include "match/Scr_PlayerCoins.h"
+
+namespace {
+
+// A profile file watched across one write. The stores keep a change in memory when its save fails, but the
+// atomic writer leaves the file byte for byte then: a store's write reached the disk exactly when its file
+// changed.
+class ArchivoVigilado {
+public:
+    explicit ArchivoVigilado(std::filesystem::path path)
+        : path_(std::move(path)), antes_(engine::readFile(path_)) {}
+    bool Escrito() const { return engine::readFile(path_) != antes_; }
+
+private:
+    std::filesystem::path path_;
+    std::optional<std::string> antes_;
+};
+
+std::filesystem::path ArchivoDe(TipoDeRecompensa tipo) {
+    switch (tipo) {
+        case TipoDeRecompensa::Personaje:
+            return engine::dataFolder() / Scr_CharacterInventory::FileName;
+        case TipoDeRecompensa::Autorevivir:
+            return engine::Preferences::shared().path();
+        case TipoDeRecompensa::Planta:
+            break;
+    }
+    return engine::dataFolder() / Scr_PlantInventory::FileName;
+}
+
+// Grants one entry; false when its store could not write it.
+bool Otorgar(RecompensaAgrupada& e) {
+    const ArchivoVigilado archivo(ArchivoDe(e.recompensa.tipo));
+    const int id = e.recompensa.reward->RewardId();
+    switch (e.recompensa.tipo) {
+        case TipoDeRecompensa::Planta:
+            Scr_PlantInventory::AddPlant(id, e.result.amount);
+            break;
+        case TipoDeRecompensa::Personaje:
+            e.result.isNewUnlock = Scr_CharacterInventory::Unlock(id);
+            // An unlock that was already there writes nothing and needs nothing written.
+            if (!e.result.isNewUnlock) return true;
+            break;
+        case TipoDeRecompensa::Autorevivir:
+            Scr_AutorevivirInventory::Agregar(e.result.amount);
+            break;
+    }
+    return archivo.Escrito();
+}
+
+// Takes a grant back, in memory and on disk when the disk lets it. The character store cannot lock a
+// variant again, so an unlock stays.
+void Retirar(const RecompensaAgrupada& e) {
+    switch (e.recompensa.tipo) {
+        case TipoDeRecompensa::Planta:
+            Scr_PlantInventory::SpendPlant(e.recompensa.reward->RewardId(), e.result.amount);
+            break;
+        case TipoDeRecompensa::Autorevivir:
+            Scr_AutorevivirInventory::Usar(e.result.amount);
+            break;
+        case TipoDeRecompensa::Personaje:
+            break;
+    }
+}
+
+}  // namespace
+
+std::vector<RecompensaDeSobre> RecompensasDeSobre::BuildRewardPool(const Scrb_StickerPackData& pack) {
+    std::vector<RecompensaDeSobre> pool;
+    for (const auto& p : pack.possiblePlants)
+        if (p) pool.push_back({p, TipoDeRecompensa::Planta});
+    for (const auto& c : pack.possibleCharacterVariants)
+        if (c && !Scr_CharacterInventory::IsUnlocked(c.get()))
+            pool.push_back({c, TipoDeRecompensa::Personaje});
+    for (const auto& a : pack.possibleAutorevivir)
+        if (a) pool.push_back({a, TipoDeRecompensa::Autorevivir});
+    return pool;
+}
+
+RecompensasAgrupadas RecompensasDeSobre::RollPackContents(const Scrb_StickerPackData& pack) {
+    std::vector<RecompensaDeSobre> pool = BuildRewardPool(pack);
+    RecompensasAgrupadas grouped;
+    for (int i = 0; i < pack.totalItems && !pool.empty(); ++i) {
+        const auto indice = static_cast<std::size_t>(engine::Random::range(0, static_cast<int>(pool.size())));
+        const RecompensaDeSobre r = pool[indice];
+        auto it = std::find_if(grouped.begin(), grouped.end(),
+                               [&](const RecompensaAgrupada& g) { return g.recompensa.reward == r.reward; });
+        if (it == grouped.end()) it = grouped.insert(grouped.end(), {r, {}});
+        ++it->result.amount;
+        if (r.tipo == TipoDeRecompensa::Personaje)
+            pool.erase(pool.begin() + static_cast<std::ptrdiff_t>(indice));
+    }
+    return grouped;
+}
+
+bool RecompensasDeSobre::OtorgarYCobrar(RecompensasAgrupadas& grouped, int cost) {
+    std::size_t otorgadas = 0;
+    bool escrito = true;
+    for (; otorgadas < grouped.size() && escrito; ++otorgadas) escrito = Otorgar(grouped[otorgadas]);
+    if (escrito && Scr_PlayerCoins::SpendCoins(cost)) return true;
+    while (otorgadas > 0) Retirar(grouped[--otorgadas]);
+    return false;
+}
