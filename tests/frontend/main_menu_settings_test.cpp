@@ -15,6 +15,7 @@
 #include "engine/fx/post_process_volume.h"
 #include "engine/fx/terrain.h"
 #include "engine/input/input.h"
+#include "engine/io/save_faults.h"
 #include "main_menu_fixture.h"
 
 namespace {
@@ -111,6 +112,21 @@ TEST_F(SettingsTest, ABadFieldFallsBackToItsDefaultAndTheRestIsKept) {
     m.SaveOptions();
     EXPECT_EQ(SettingsFile::Leer(*settingsOnDisk())->corregido(), expected);
     EXPECT_EQ(engine::readFile(dataDir() / "settings_mainmenu.json.damaged"), before);
+}
+
+TEST_F(SettingsTest, AFailedSaveKeepsTheFileAndTheRecord) {
+    Menu& m = buildMenu();
+    m.SaveOptions();
+    m.NextChangeQuality();
+    const Menu::SettingsData edited = m.current;
+    engine::testing_io::expectFailedSavesKeepFile(settingsPath(), [&] {
+        const int errors = log().count(engine::LogLevel::Error);
+        m.SaveSettingsToDisk();
+        return log().count(engine::LogLevel::Error) == errors;
+    });
+    EXPECT_TRUE(
+        log().contains(engine::LogLevel::Error, "[Settings] Error al guardar configuración en disco: "));
+    EXPECT_EQ(m.current, edited);
 }
 
 TEST_F(SettingsTest, AFileThatIsNotSettingsGivesTheDefaults) {
