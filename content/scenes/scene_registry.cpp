@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "content/scenes/menu_principal.h"
 #include "content/scenes/ops_map.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
@@ -39,7 +38,6 @@ void registerScenes(engine::Engine& engine) {
         engine::GameObject::create("Heartbeat").addComponent<BootHeartbeat>();
         ConstruirOpsMap();
     });
-    engine.registerScene(kEscenaMenuPrincipal, [] { ConstruirMenuPrincipal(); });
 }
 
 // Until the menus exist the game opens on the garden map.

@@ -4,7 +4,6 @@
 
 #include "content/scenes/menu_principal.h"
 #include "content/scenes/partida_de_prueba.h"
-#include "content/scenes/scene_registry.h"
 #include "data/GameState.h"
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
@@ -26,7 +25,7 @@ void click(const char* button) {
 }
 
 TEST_F(MenuScenesTest, TheMainMenuSceneStartsAndItsControlsReachTheMenu) {
-    content::registerScenes(eng());
+    eng().registerScene(content::kEscenaMenuPrincipal, content::ConstruirMenuPrincipal);
     ASSERT_TRUE(eng().loadSceneNow(content::kEscenaMenuPrincipal));
     stepFrames(1);
     auto* menu = eng().findFirst<Scr_MainMenuManagerNew>();
