@@ -13,6 +13,7 @@
 #include "combat/GameInput.h"
 #include "content/scenes/scene_registry.h"
 #include "content/templates/ability_templates.h"
+#include "content/templates/character_templates.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/display/application.h"
@@ -59,6 +60,7 @@ int main(int argc, char** argv) {
     if (opt.input) engine::Input::system().playReplay(std::move(*opt.input));
     content::registerScenes(eng);
     content::registerAbilityTemplates(eng);
+    content::registerCharacterTemplates(eng);
     const std::string first = opt.scene.empty() ? content::firstScene() : opt.scene;
     if (!eng.hasScene(first)) {
         std::string known;

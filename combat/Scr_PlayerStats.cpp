@@ -42,7 +42,13 @@ void playRandom(engine::AudioSource* source, const Scr_PlayerStats::ClipList& cl
 }  // namespace
 
 std::vector<engine::Ref<Scr_PlayerStats>> Scr_PlayerStats::registrados_;
-const bool Scr_PlayerStats::resetRegistered_ = engine::StaticReset::add([] { registrados_.clear(); });
+const bool Scr_PlayerStats::resetRegistered_ = engine::StaticReset::add([] {
+    registrados_.clear();
+    OnJugadorListo.clear();
+});
+
+// A copy of a started player has not started yet.
+void Scr_PlayerStats::awake() { started_ = false; }
 
 // Object ids grow with creation, which is the scene's order.
 void Scr_PlayerStats::onEnable() {
@@ -64,6 +70,8 @@ void Scr_PlayerStats::start() {
     if (Scr_PlayerMovement* movement = playerController.get()) movement->playerStats = this;
     animator = getComponentInChildren<engine::Animator>();
     pushMovementValues();
+    started_ = true;
+    OnJugadorListo.raise(*this);
 }
 
 void Scr_PlayerStats::update() {

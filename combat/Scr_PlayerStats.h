@@ -73,7 +73,8 @@ public:
     int hitStreakCount = 0;
     float lastHitEnemyTime = -999;
 
-    // Found at start; the HUD is the one that bound this player (SetPlayer).
+    // Found at start; the HUD is the one that bound this player (SetPlayer). A player without a live HUD
+    // is taken by a HUD without a player, whether the HUD was there when the player started or came later.
     engine::Ref<Scr_PlayerMovement> playerController;
     engine::Ref<Scr_PlayerUI> playerUI;
     engine::Ref<engine::Animator> animator;
@@ -121,7 +122,11 @@ public:
 
     // Enabled players in scene order: the first of a side is the one a scene-wide search would find.
     static const std::vector<engine::Ref<Scr_PlayerStats>>& Registrados() { return registrados_; }
+    // A player finished its start: health and references are set.
+    static inline engine::Event<Scr_PlayerStats&> OnJugadorListo;
+    bool haEmpezado() const { return started_; }
 
+    void awake() override;
     void onEnable() override;
     void start() override;
     void update() override;
@@ -148,6 +153,7 @@ private:
     static const bool resetRegistered_;
 
     bool isDown_ = false;
+    bool started_ = false;
     engine::RoutineHandle regenRoutine_;
     engine::RoutineHandle freezeRoutine_;
     engine::RoutineHandle slowRoutine_;

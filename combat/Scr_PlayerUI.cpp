@@ -38,7 +38,7 @@ Scr_PlayerStats* Scr_PlayerUI::CurrentPlayerStats() const { return playerStats.g
 void Scr_PlayerUI::awake() {
     instance_ = this;
     // A copy of a HUD starts following nothing: the subscriptions it copied are its original's.
-    numerosDeDaño_ = vidaSeguida_ = killsSeguidas_ = {};
+    numerosDeDaño_ = vidaSeguida_ = killsSeguidas_ = jugadorListo_ = {};
     seguido_ = nullptr;
     // Only the HUD the game talks to shows the numbers.
     numerosDeDaño_ =
@@ -55,6 +55,19 @@ void Scr_PlayerUI::awake() {
     heartbeatSource = &beat;
     if (engine::Image* vignette = vignetteImage.get()) vignette->color = vignetteColor.withAlpha(0.0f);
     minOffsetx = -offsetx;
+    // The player stats find the HUD whichever of the two comes first.
+    jugadorListo_ =
+        Scr_PlayerStats::OnJugadorListo.add([self = engine::Ref<Scr_PlayerUI>(this)](Scr_PlayerStats& s) {
+            if (Scr_PlayerUI* ui = self.get(); ui && ui == Instance()) ui->TomarJugadorSinHud(s);
+        });
+    for (const engine::Ref<Scr_PlayerStats>& r : Scr_PlayerStats::Registrados())
+        if (Scr_PlayerStats* s = r.get(); s && s->haEmpezado() && TomarJugadorSinHud(*s)) break;
+}
+
+bool Scr_PlayerUI::TomarJugadorSinHud(Scr_PlayerStats& stats) {
+    if (playerStats || stats.playerUI) return false;
+    SetPlayer(stats.gameObject());
+    return true;
 }
 
 void Scr_PlayerUI::start() { playerCamera = engine::Camera::main(); }
@@ -72,6 +85,7 @@ void Scr_PlayerUI::update() {
 
 void Scr_PlayerUI::onDestroy() {
     EventosDeCombate::OnDañoInfligido.remove(numerosDeDaño_);
+    Scr_PlayerStats::OnJugadorListo.remove(jugadorListo_);
     SoltarJugador();
 }
 

@@ -130,6 +130,8 @@ public:
 private:
     // Stops following the bound player's health and kill events.
     void SoltarJugador();
+    // Binds a started player that has no live HUD, when this HUD has no player; whether it did.
+    bool TomarJugadorSinHud(Scr_PlayerStats& stats);
     void HandleCrosshair();
     void HandleCrosshairColor();
     void HandleVignette();
@@ -144,6 +146,7 @@ private:
     engine::Routine CooldownRoutine(int index, float duracion);
 
     engine::Subscription numerosDeDaño_;
+    engine::Subscription jugadorListo_;
     engine::Ref<Scr_PlayerStats> seguido_;  // the player whose events these follow
     engine::Subscription vidaSeguida_;
     engine::Subscription killsSeguidas_;

@@ -14,6 +14,7 @@
 #include "combat/Scr_WeaponController.h"
 #include "content/scenes/construccion_ui.h"
 #include "content/scenes/partida_de_prueba.h"
+#include "content/templates/character_templates.h"
 #include "data/Scrb_PlayerStats.h"
 #include "data/Scrb_WeaponData.h"
 #include "engine/anim/animator.h"
@@ -95,15 +96,7 @@ std::shared_ptr<Scrb_WeaponData> rifle() {
     d->reloadTime = 1.5f;
     d->bulletForce = 40;
     d->randomizarPitch = false;
-    GameObject& bullet = GameObject::createTemplate("Guisante");
-    bullet.tag = "Bullet";
-    bullet.layer = engine::LayerMask::kBullet;
-    bullet.addComponent<Scr_Bullet>();
-    bullet.addComponent<engine::RigidBody>().useGravity = false;
-    bullet.addComponent<engine::SphereCollider>().setRadius(0.1f);
-    bullet.addComponent<engine::TrailRenderer>().time = 0.2f;
-    look(bullet, PrimitiveKind::Sphere, Palette::bullet, glm::vec3(0.3f)).unlit = true;
-    d->prefabBullet = &bullet;
+    d->prefabBullet = &plantillaDeBala("Guisante", Palette::bullet);
     return d;
 }
 
@@ -179,16 +172,7 @@ engine::RectTransform& buildPlayerAndHud() {
     ground.transform().setLocalPosition({0, -1, 0});
     GameObject& model = child(player, "Model");
     auto& animator = model.addComponent<engine::Animator>();
-    auto controller = std::make_shared<engine::AnimatorController>();
-    controller->name = "Player";
-    using T = engine::AnimatorParameterType;
-    for (const char* b : {"isWalking", "isSaltando", "isCayendo", "EnKO", "Frozen"})
-        controller->parameters.push_back({b, T::Bool});
-    for (const char* f : {"moveX", "moveZ"}) controller->parameters.push_back({f, T::Float});
-    for (const char* t : {"RecibirDano", "Morir", "Revivir", "Disparar"})
-        controller->parameters.push_back({t, T::Trigger});
-    controller->states.push_back({"Idle"});
-    animator.setController(controller);
+    animator.setController(controladorDeJugador());
     look(model, PrimitiveKind::Capsule, Palette::plant, {0.9f, 1, 0.9f});
     player.addComponent<engine::CharacterController>();
     auto& stats = player.addComponent<Scr_PlayerStats>();

@@ -58,6 +58,30 @@ TEST_F(StatsTest, StartsFullAndSideAnswersTheTeam) {
     EXPECT_FALSE(p.stats->isDown());
 }
 
+TEST_F(StatsTest, APlayerWithoutAHudFindsOneThatAppearsLater) {
+    Player p = spawn(false);
+    hud = buildHud();
+    EXPECT_EQ(p.stats->playerUI.get(), hud.ui);
+    p.stats->HealthPlayer(-30);
+    EXPECT_EQ(hud.health->text, "70");
+
+    // A HUD put in place of the first follows the same player.
+    engine::destroy(hud.ui->gameObject());
+    stepFrames(1);
+    Hud second = buildHud();
+    p.stats->OnKill();
+    EXPECT_EQ(second.kills->text, "1");
+    EXPECT_EQ(second.ui->CurrentPlayerStats(), p.stats);
+
+    // A player that starts with a HUD bound to someone else leaves it alone; an unbound one is taken.
+    Player otro = spawnPlayer(buildPlayerTemplate(false), {6, 0, 0});
+    stepFrames(1);
+    EXPECT_EQ(second.ui->CurrentPlayerStats(), p.stats);
+    EXPECT_FALSE(otro.stats->playerUI);
+    Hud third = buildHud();
+    EXPECT_EQ(third.ui->CurrentPlayerStats(), otro.stats) << "the player without a live HUD";
+}
+
 TEST_F(StatsTest, DamageAndHealStayWithinTheRange) {
     Player p = spawn();
     struct Step {

@@ -26,22 +26,13 @@
 #include "engine/physics/rigid_body.h"
 #include "engine/ui/graphic.h"
 #include "support/engine_fixture.h"
+#include "support/guion_de_frame.h"
 #include "support/jugador_de_prueba.h"
 
 namespace weapon_test {
 
 // Runs the actions queued for this frame before any weapon reads its input.
-class GuionDeEntrada : public engine::Component {
-public:
-    HUERTO_COMPONENT(GuionDeEntrada)
-    int executionOrder() const override { return -1000; }
-    std::vector<std::function<void()>> pendientes;
-    void update() override {
-        auto ahora = std::move(pendientes);
-        pendientes.clear();
-        for (auto& f : ahora) f();
-    }
-};
+using GuionDeEntrada = testing_support::GuionDeFrame;
 
 // Tags the instances of an effect template so a test can count them.
 class Marca : public engine::Component {

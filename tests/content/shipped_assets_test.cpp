@@ -5,7 +5,10 @@
 #include <functional>
 
 #include "combat/Scrb_RabitoDeGatoData.h"
+#include "content/templates/ability_templates.h"
+#include "content/templates/character_templates.h"
 #include "data/Scrb_BossZombie.h"
+#include "data/Scrb_CharacterSpawnData.h"
 #include "data/Scrb_NpcStats.h"
 #include "data/Scrb_PlantData.h"
 #include "data/Scrb_PlayerStats.h"
@@ -27,11 +30,20 @@ Kind kind() {
     return {T::kAssetKind, [](const std::string& n) { return DefinitionAssets::load<T>(n) != nullptr; }};
 }
 
-using ShippedAssetsTest = testing_support::EngineTest;
+// Assets name templates and sprites, which the game registers before anything loads.
+class ShippedAssetsTest : public testing_support::EngineTest {
+protected:
+    void SetUp() override {
+        content::registerAbilityTemplates(eng());
+        content::registerCharacterTemplates(eng());
+    }
+};
 
 TEST_F(ShippedAssetsTest, EveryAssetLoadsWithoutAWarning) {
-    const Kind kinds[] = {kind<Scrb_NpcStats>(),   kind<Scrb_PlantData>(),   kind<Scrb_BossZombie>(),
-                          kind<Scrb_WeaponData>(), kind<Scrb_PlayerStats>(), kind<Scrb_RabitoDeGatoData>()};
+    const Kind kinds[] = {kind<Scrb_NpcStats>(),          kind<Scrb_PlantData>(),
+                          kind<Scrb_BossZombie>(),        kind<Scrb_WeaponData>(),
+                          kind<Scrb_PlayerStats>(),       kind<Scrb_RabitoDeGatoData>(),
+                          kind<Scrb_CharacterSpawnData>()};
     std::error_code ec;
     for (const auto& folder : std::filesystem::directory_iterator(DefinitionAssets::root(), ec)) {
         const std::string name = folder.path().filename().string();
