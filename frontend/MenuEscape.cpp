@@ -1,7 +1,6 @@
 #include "frontend/MenuEscape.h"
 
 #include "combat/GameInput.h"
-#include "data/EstadoDeCarga.h"
 #include "data/EstadoDeMacetas.h"
 #include "data/GameState.h"
 #include "engine/audio/audio_source.h"
@@ -14,6 +13,7 @@
 #include "engine/io/preferences.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
+#include "frontend/Scr_LoadingScreen.h"
 
 void MenuEscape::awake() {
     if (engine::Text* t = labelPlayerName.get())
@@ -22,7 +22,8 @@ void MenuEscape::awake() {
 
 void MenuEscape::update() {
     if (!GameInput::GetKeyDown(engine::KeyCode::Escape)) return;
-    if (EstadoDeMacetas::panelIsOpen || GameState::pantallaDerrota || EstadoDeCarga::pantallaDeCargaActiva)
+    if (EstadoDeMacetas::panelIsOpen || GameState::pantallaDerrota ||
+        Scr_LoadingScreen::pantallaDeCargaActiva)
         return;
     ToggleMenu();
 }
@@ -73,7 +74,7 @@ void MenuEscape::ResetGameState() {
 
 void MenuEscape::ReiniciarJuego() {
     ResetGameState();
-    EstadoDeCarga::saltarPantallaDeCarga = true;
+    Scr_LoadingScreen::saltarPantallaDeCarga = true;
     engine::SceneManager::loadScene(engine::SceneManager::activeSceneName());
 }
 

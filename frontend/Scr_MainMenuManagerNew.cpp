@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cctype>
 
-#include "data/EstadoDeMapa.h"
 #include "data/Scr_GameDifficultyManager.h"
 #include "engine/anim/animator.h"
 #include "engine/core/log.h"
@@ -13,12 +12,12 @@
 #include "engine/io/preferences.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/selectable.h"
+#include "frontend/DesactivarTrasAnimacion.h"
+#include "frontend/OpcionesDeOps.h"
+#include "frontend/Scr_MapSelectorManager.h"
 #include "match/Scr_PlayerCoins.h"
 
 namespace {
-
-using DM = Scr_GameDifficultyManager;
-constexpr int kDificultades = 4;  // members of Dificultad
 
 void setShown(const engine::Ref<engine::GameObject>& panel, bool shown) {
     if (engine::GameObject* p = panel.get()) p->setActive(shown);
@@ -47,8 +46,6 @@ bool isWhiteSpace(char32_t c) {
            c == 0x3000;
 }
 
-int nonNegativeModulo(int i, int n) { return (i % n + n) % n; }
-
 }  // namespace
 
 // ---- Lifecycle ------------------------------------------------------------------------------------
@@ -73,15 +70,7 @@ void Scr_MainMenuManagerNew::start() {
     InitializeUI();
     ApplyVideoSettings(current);
     ApplyMixerVolumes(current);
-    DM::CargarDesdePlayerPrefs();
-    difficultyIndex = static_cast<int>(DM::DificultadActual());
-    DM::CargarLimiteOleadasDesdePlayerPrefs();
-    waveLimitIndex = 0;
-    for (std::size_t i = 0; i < waveLimitOptions.size(); ++i)
-        if (waveLimitOptions[i] == DM::LimiteOleadasActual()) {
-            waveLimitIndex = static_cast<int>(i);
-            break;
-        }
+    OpcionesDeOps::CargarIndices(waveLimitOptions, difficultyIndex, waveLimitIndex);
     RefreshShopCoinsUI(Scr_PlayerCoins::CoinsActual());
 }
 
@@ -189,10 +178,7 @@ void Scr_MainMenuManagerNew::CloseShopPanel() {
 
 engine::Routine Scr_MainMenuManagerNew::DeactivateAfterAnimation(engine::Ref<engine::GameObject> panel,
                                                                  engine::Ref<engine::Animator> animator) {
-    co_await engine::wait::nextFrame();  // the trigger has switched the state by then
-    const float length = animator ? animator->getCurrentStateInfo(0).length : 0.0f;
-    co_await engine::wait::seconds(length);
-    setShown(panel, false);
+    return DesactivarTrasAnimacion(std::move(panel), std::move(animator));
 }
 
 void Scr_MainMenuManagerNew::ShowNameChangePanel() {
@@ -231,40 +217,33 @@ void Scr_MainMenuManagerNew::RefreshShopCoinsUI(int coins) {
 // ---- Ops ------------------------------------------------------------------------------------------
 
 void Scr_MainMenuManagerNew::RefreshOpsUI() {
-    setLabel(lbl_difficulty, DM::NombreParaUI(static_cast<Dificultad>(difficultyIndex)));
-    if (waveLimitIndex >= 0 && static_cast<std::size_t>(waveLimitIndex) < waveLimitOptions.size())
-        setLabel(lbl_waveLimit, DM::NombreParaUI(waveLimitOptions[static_cast<std::size_t>(waveLimitIndex)]));
+    OpcionesDeOps::Mostrar(lbl_difficulty.get(), lbl_waveLimit.get(), difficultyIndex, waveLimitOptions,
+                           waveLimitIndex);
 }
 
 void Scr_MainMenuManagerNew::NextDifficulty() {
-    difficultyIndex = nonNegativeModulo(difficultyIndex + 1, kDificultades);
+    difficultyIndex = OpcionesDeOps::Ciclar(difficultyIndex, 1, OpcionesDeOps::kNiveles);
     RefreshOpsUI();
 }
 
 void Scr_MainMenuManagerNew::PreviousDifficulty() {
-    difficultyIndex = nonNegativeModulo(difficultyIndex - 1, kDificultades);
+    difficultyIndex = OpcionesDeOps::Ciclar(difficultyIndex, -1, OpcionesDeOps::kNiveles);
     RefreshOpsUI();
 }
 
 void Scr_MainMenuManagerNew::NextWaveLimit() {
-    if (waveLimitOptions.empty()) return;
-    waveLimitIndex = nonNegativeModulo(waveLimitIndex + 1, static_cast<int>(waveLimitOptions.size()));
+    waveLimitIndex = OpcionesDeOps::Ciclar(waveLimitIndex, 1, static_cast<int>(waveLimitOptions.size()));
     RefreshOpsUI();
 }
 
 void Scr_MainMenuManagerNew::PreviousWaveLimit() {
-    if (waveLimitOptions.empty()) return;
-    waveLimitIndex = nonNegativeModulo(waveLimitIndex - 1, static_cast<int>(waveLimitOptions.size()));
+    waveLimitIndex = OpcionesDeOps::Ciclar(waveLimitIndex, -1, static_cast<int>(waveLimitOptions.size()));
     RefreshOpsUI();
 }
 
 void Scr_MainMenuManagerNew::StartGameOps() {
-    DM::DificultadActual(static_cast<Dificultad>(difficultyIndex));
-    if (waveLimitIndex >= 0 && static_cast<std::size_t>(waveLimitIndex) < waveLimitOptions.size())
-        DM::LimiteOleadasActual(waveLimitOptions[static_cast<std::size_t>(waveLimitIndex)]);
-    const std::string& mapa = EstadoDeMapa::MapaSeleccionado;
-    if (std::all_of(mapa.begin(), mapa.end(),
-                    [](char c) { return std::isspace(static_cast<unsigned char>(c)); }))
+    OpcionesDeOps::Guardar(difficultyIndex, waveLimitOptions, waveLimitIndex);
+    if (!Scr_MapSelectorManager::HayMapaSeleccionado())
         engine::Log::warning(
             "[Scr_MainMenuManagerNew] No hay un mapa seleccionado (Scr_MapSelectorManager.MapaSeleccionado "
             "está vacío). Revisa que Scr_MapSelectorManager esté presente y activo en el panel Ops.");

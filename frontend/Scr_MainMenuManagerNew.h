@@ -17,6 +17,7 @@
 #include "engine/core/ref.h"
 #include "engine/core/routine.h"
 #include "engine/io/profile_file.h"
+#include "frontend/OpcionesDeOps.h"
 
 namespace engine {
 class Animator;
@@ -94,9 +95,7 @@ public:
 
     // ---- Panels, Ops and name ----
     int difficultyIndex = 1;
-    std::vector<LimiteOleadas> waveLimitOptions{LimiteOleadas::Infinitas, LimiteOleadas::Cinco,
-                                                LimiteOleadas::Diez, LimiteOleadas::Quince,
-                                                LimiteOleadas::Veinte};
+    std::vector<LimiteOleadas> waveLimitOptions = OpcionesDeOps::LimitesPorDefecto();
     int waveLimitIndex = 0;
 
     engine::Ref<engine::GameObject> panelPlay, panelCreateOrJoin, panelCreate, panelJoin, panelLobby,

@@ -298,9 +298,8 @@ void Scr_MainMenuManagerNew::showTab(OptionsTab tab) {
 
 void Scr_MainMenuManagerNew::cycle(int& index, std::size_t count, int step) {
     if (count == 0) return;
-    const int n = static_cast<int>(count);
     // Non-negative whatever the index held (a hand-edited file, a shorter table).
-    index = ((index + step) % n + n) % n;
+    index = OpcionesDeOps::Ciclar(index, step, static_cast<int>(count));
     refreshVideoLabels();
 }
 

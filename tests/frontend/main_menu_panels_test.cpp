@@ -3,7 +3,6 @@
 #include <memory>
 #include <string>
 
-#include "data/EstadoDeMapa.h"
 #include "data/Scr_GameDifficultyManager.h"
 #include "engine/anim/animator.h"
 #include "engine/anim/animator_controller.h"
@@ -11,6 +10,7 @@
 #include "engine/display/application.h"
 #include "engine/input/input.h"
 #include "engine/io/preferences.h"
+#include "frontend/Scr_MapSelectorManager.h"
 #include "main_menu_fixture.h"
 #include "match/Scr_PlayerCoins.h"
 
@@ -175,7 +175,7 @@ TEST_F(PanelsTest, StartingOpsStoresTheChoiceAndLoadsTheCharacterScene) {
     for (const char* map : {"", "  ", "Scn_OpsMap"}) {
         SCOPED_TRACE(map);
         log().clear();
-        EstadoDeMapa::MapaSeleccionado = map;
+        Scr_MapSelectorManager::MapaSeleccionado(map);
         DM::DificultadActual(Dificultad::Normal);
         DM::LimiteOleadasActual(LimiteOleadas::Infinitas);
         Menu& m = buildMenu();

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "combat/GameInput.h"
-#include "data/EstadoDeCarga.h"
 #include "data/EstadoDeMacetas.h"
 #include "data/GameState.h"
 #include "engine/audio/audio_source.h"
@@ -14,6 +13,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
 #include "frontend/MenuEscape.h"
+#include "frontend/Scr_LoadingScreen.h"
 #include "support/engine_fixture.h"
 
 namespace {
@@ -96,7 +96,7 @@ TEST_F(PauseTest, EscapeFreezesTheMatchAndEscapeAgainResumesIt) {
 }
 
 TEST_F(PauseTest, EscapeIsIgnoredWhileAnotherScreenOwnsTheGame) {
-    for (bool* flag : {&EstadoDeCarga::pantallaDeCargaActiva, &GameState::pantallaDerrota,
+    for (bool* flag : {&Scr_LoadingScreen::pantallaDeCargaActiva, &GameState::pantallaDerrota,
                        &EstadoDeMacetas::panelIsOpen}) {
         *flag = true;
         escape();
@@ -140,7 +140,7 @@ TEST_F(PauseTest, ResumingUnpausesEverySourceAndRealTimeKeepsRunning) {
 TEST_F(PauseTest, RestartSkipsTheNextLoadingScreenAndTheMenuLeavesTheMatch) {
     escape();
     menu->ReiniciarJuego();
-    EXPECT_TRUE(EstadoDeCarga::saltarPantallaDeCarga);
+    EXPECT_TRUE(Scr_LoadingScreen::saltarPantallaDeCarga);
     EXPECT_EQ(Time::timeScale(), 1);
     EXPECT_FALSE(GameState::isPaused);
     EXPECT_EQ(Cursor::lockState(), CursorLockMode::None);
