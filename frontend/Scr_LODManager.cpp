@@ -1,6 +1,7 @@
 #include "frontend/Scr_LODManager.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/singleton.h"
 #include "engine/core/static_reset.h"
@@ -19,7 +20,7 @@ void Scr_LODManager::awake() {
 }
 
 void Scr_LODManager::SetLODBias(float bias) {
-    lodBias = std::clamp(bias, 0.1f, 3.0f);
+    lodBias = std::isnan(bias) ? 0.1f : std::clamp(bias, 0.1f, 3.0f);
     engine::QualitySettings::setLodBias(lodBias);
 }
 

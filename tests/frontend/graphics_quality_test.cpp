@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "data/Scr_GraphicsQuality.h"
 #include "engine/core/game_object.h"
 #include "engine/display/quality_settings.h"
@@ -84,7 +86,7 @@ TEST_F(GraphicsQualityTest, TheFirstLodManagerAppliesItsSettingsForTheWholeRun) 
     EXPECT_EQ(QualitySettings::maximumLODLevel(), 0);
     EXPECT_FLOAT_EQ(QualitySettings::lodCrossFadeDuration(), 0.5f);
 
-    const std::pair<float, float> biases[] = {{5, 3}, {0.05f, 0.1f}, {2, 2}};
+    const std::pair<float, float> biases[] = {{5, 3}, {0.05f, 0.1f}, {std::nanf(""), 0.1f}, {2, 2}};
     for (auto [asked, applied] : biases) {
         first.SetLODBias(asked);
         EXPECT_FLOAT_EQ(first.lodBias, applied);
