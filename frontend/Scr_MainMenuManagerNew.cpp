@@ -1,9 +1,5 @@
 #include "frontend/Scr_MainMenuManagerNew.h"
 
-#include <algorithm>
-#include <cctype>
-
-#include "data/Scr_GameDifficultyManager.h"
 #include "engine/anim/animator.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_manager.h"
