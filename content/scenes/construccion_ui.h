@@ -1,11 +1,14 @@
 #pragma once
 // Building UI in code as an editor would author it: named elements with a rectangle, texts, and
 // components whose references are set before they wake.
+#include <functional>
 #include <string>
 
 #include "engine/core/game_object.h"
+#include "engine/core/ref.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/selectable.h"
 
 namespace content {
 
@@ -16,8 +19,41 @@ inline engine::GameObject& Elemento(const std::string& nombre, engine::GameObjec
     return o;
 }
 
+// Anchored and pivoted at the same corner, so the position is the offset from that corner.
+inline engine::RectTransform& Colocar(engine::GameObject& o, glm::vec2 ancla, glm::vec2 posicion,
+                                      glm::vec2 tamano) {
+    auto& rt = engine::ensureRectTransform(o);
+    rt.setAnchors(ancla, ancla);
+    rt.setPivot(ancla);
+    rt.setAnchoredPosition(posicion);
+    rt.setSizeDelta(tamano);
+    return rt;
+}
+
 inline engine::Text& Texto(const std::string& nombre, engine::GameObject* padre = nullptr) {
     return Elemento(nombre, padre).addComponent<engine::Text>();
+}
+
+// A labelled button, anchored and pivoted at `ancla`; a click runs `alPulsar` when one is given.
+inline engine::Button& Boton(const std::string& nombre, engine::GameObject& padre, glm::vec2 ancla,
+                             glm::vec2 posicion, glm::vec2 tamano, const std::string& texto,
+                             std::function<void()> alPulsar) {
+    engine::GameObject& o = Elemento(nombre, &padre);
+    Colocar(o, ancla, posicion, tamano);
+    o.addComponent<engine::Image>().color = {0.2f, 0.3f, 0.2f, 0.9f};
+    Texto(nombre + "_Texto", &o).text = texto;
+    auto& boton = o.addComponent<engine::Button>();
+    if (alPulsar) boton.onClick.add(std::move(alPulsar));
+    return boton;
+}
+
+// A scene binding to a component's handler: it calls the handler while the component is alive.
+template <class T, class... A>
+std::function<void(A...)> Llamar(engine::Ref<T> componente, void (T::*accion)(A...)) {
+    if (!accion) return {};
+    return [componente, accion](A... a) {
+        if (T* c = componente.get()) (c->*accion)(a...);
+    };
 }
 
 // The component on a new inactive object; `configurar` sets its references, then the object wakes.

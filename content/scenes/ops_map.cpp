@@ -12,6 +12,7 @@
 #include "combat/Scr_PlayerStats.h"
 #include "combat/Scr_PlayerUI.h"
 #include "combat/Scr_WeaponController.h"
+#include "content/scenes/construccion_ui.h"
 #include "content/scenes/musica_de_partida.h"
 #include "content/scenes/partida_de_prueba.h"
 #include "content/templates/character_templates.h"
@@ -107,12 +108,7 @@ GameObject& child(GameObject& parent, const char* name) {
 }
 
 engine::RectTransform& placeAt(GameObject& o, glm::vec2 anchor, glm::vec2 position, glm::vec2 size) {
-    auto& rt = engine::ensureRectTransform(o);
-    rt.setAnchors(anchor, anchor);
-    rt.setPivot(anchor);
-    rt.setAnchoredPosition(position);
-    rt.setSizeDelta(size);
-    return rt;
+    return Colocar(o, anchor, position, size);
 }
 
 engine::Text& label(GameObject& hud, const char* name, glm::vec2 anchor, glm::vec2 position, glm::vec2 size,

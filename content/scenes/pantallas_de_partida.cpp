@@ -10,6 +10,7 @@
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/selectable.h"
+#include "frontend/MenuEscape.h"
 #include "match/Scr_EventoPostOleadas.h"
 #include "match/Scr_PantallaDerrota.h"
 #include "match/Scr_PantallaKO.h"
@@ -63,6 +64,28 @@ void AgregarPantallasDePartida(engine::RectTransform& canvas) {
             r.textoOleadas = &Texto("OleadasSuperadas", lienzo);
             r.nombreEscenaSiguiente = "MenuPrincipal";
         });
+
+    ConReferencias<MenuEscape>("MenuPausa", [&](MenuEscape& p) {
+        p.panelMenu = &Elemento("PanelPausa", lienzo);
+        p.panelMenu->setActive(false);
+        p.labelPlayerName = &Texto("NombreJugadorPausa", p.panelMenu.get());
+        p.fuenteAudio = &p.gameObject().addComponent<engine::AudioSource>();
+        p.fuenteAudio->playOnAwake = false;
+        p.sonidoPausa = engine::AudioClip::create("pausa", 0.5f);
+        const engine::Ref<MenuEscape> menu = &p;
+        const std::pair<const char*, void (MenuEscape::*)()> botones[] = {
+            {"Reanudar", &MenuEscape::ReanudarJuego},
+            {"Reiniciar", &MenuEscape::ReiniciarJuego},
+            {"MenuPrincipal", &MenuEscape::VolverAlMenuPrincipal},
+            {"Salir", &MenuEscape::SalirDelJuego},
+        };
+        float y = 420;
+        for (auto [nombre, accion] : botones) {
+            Boton(std::string("Boton") + nombre, *p.panelMenu, {0.5f, 0}, {0, y}, {260, 56}, nombre,
+                  Llamar(menu, accion));
+            y -= 80;
+        }
+    });
 
     engine::GameObject& zona = engine::GameObject::create("ZonaObjetivo");
     zona.transform().setPosition(kCentroZonaObjetivo);

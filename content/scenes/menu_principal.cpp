@@ -1,0 +1,198 @@
+#include "content/scenes/menu_principal.h"
+
+#include <string>
+
+#include "content/scenes/construccion_ui.h"
+#include "engine/core/game_object.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/selectable.h"
+#include "frontend/Scr_MainMenuManagerNew.h"
+
+namespace content {
+
+namespace {
+
+using Menu = Scr_MainMenuManagerNew;
+using engine::GameObject;
+
+// A panel over the whole screen, hidden until the menu shows it.
+GameObject& Panel(const std::string& nombre, GameObject& lienzo) {
+    GameObject& o = Elemento(nombre, &lienzo);
+    auto& rt = engine::ensureRectTransform(o);
+    rt.setAnchors({0, 0}, {1, 1});
+    rt.setSizeDelta({0, 0});
+    o.setActive(false);
+    return o;
+}
+
+// A button of the menu's own layout: bottom-left anchored, one size for all.
+engine::Button& Boton(const std::string& nombre, GameObject& padre, glm::vec2 posicion,
+                      const std::string& texto, engine::Ref<Menu> menu, void (Menu::*accion)()) {
+    return content::Boton(nombre, padre, {0, 0}, posicion, {220, 48}, texto, Llamar(menu, accion));
+}
+
+engine::Slider& Deslizador(const std::string& nombre, GameObject& padre, glm::vec2 posicion) {
+    GameObject& o = Elemento(nombre, &padre);
+    Colocar(o, {0, 0}, posicion, {300, 24});
+    o.addComponent<engine::Image>().color = {1, 1, 1, 0.5f};
+    return o.addComponent<engine::Slider>();
+}
+
+engine::Text& Etiqueta(const std::string& nombre, GameObject& padre, glm::vec2 posicion) {
+    engine::Text& t = Texto(nombre, &padre);
+    Colocar(t.gameObject(), {0, 0}, posicion, {220, 32});
+    return t;
+}
+
+}  // namespace
+
+void ConstruirMenuPrincipal() {
+    GameObject::create("EventSystem").addComponent<engine::EventSystem>();
+    GameObject& lienzo = GameObject::create("Canvas");
+    lienzo.addComponent<engine::Canvas>();
+
+    ConReferencias<Menu>("MenuManager", [&](Menu& m) {
+        const engine::Ref<Menu> menu = &m;
+        // Main row, second row and the buttons that open full-screen panels.
+        m.btn_campain = &Boton("Campana", lienzo, {40, 400}, "JUGAR", menu, &Menu::ShowMenuPlay);
+        m.btn_multiplayer =
+            &Boton("Multijugador", lienzo, {40, 340}, "MULTIJUGADOR", menu, &Menu::ShowMenuCreateOrJoin);
+        m.btn_characters =
+            &Boton("Personajes", lienzo, {40, 280}, "PERSONAJES", menu, &Menu::ShowNotAvailable);
+        m.btn_stickerShop = &Boton("Tienda", lienzo, {40, 220}, "TIENDA", menu, &Menu::ShowShopPanel);
+        m.btn_albums = &Boton("Albumes", lienzo, {40, 160}, "ÁLBUMES", menu, &Menu::ShowNotAvailable);
+        m.btn_more = &Boton("Mas", lienzo, {40, 100}, "MÁS", menu, &Menu::ShowMoreButtons);
+        m.btn_more1 = &Boton("Mas1", lienzo, {40, 400}, "CRÉDITOS", menu, &Menu::ShowNotAvailable);
+        m.btn_more2 = &Boton("Mas2", lienzo, {40, 340}, "GALERÍA", menu, &Menu::ShowNotAvailable);
+        m.btn_more3 = &Boton("Mas3", lienzo, {40, 280}, "NOTICIAS", menu, &Menu::ShowNotAvailable);
+        m.btn_back = &Boton("Volver", lienzo, {40, 100}, "VOLVER", menu, &Menu::HideMoreButtons);
+        m.btn_options = &Boton("Opciones", lienzo, {40, 40}, "OPCIONES", menu, &Menu::ShowOptionsPanel);
+        m.btn_namechange =
+            &Boton("CambiarNombre", lienzo, {300, 40}, "NOMBRE", menu, &Menu::ShowNameChangePanel);
+        Boton("Salir", lienzo, {560, 40}, "SALIR", menu, &Menu::ExitGame);
+        m.labelPlayerName = &Etiqueta("NombreJugador", lienzo, {300, 400});
+
+        // Play panel with its Ops sub-panel.
+        GameObject& play = Panel("PanelJugar", lienzo);
+        m.panelPlay = &play;
+        m.btn_playCampain =
+            &Boton("JugarCampana", play, {300, 400}, "CAMPAÑA", menu, &Menu::ShowNotAvailable);
+        m.btn_playOps = &Boton("JugarOps", play, {300, 340}, "OPS", menu, &Menu::ShowMenuPlayOps);
+        GameObject& ops = Panel("PanelOps", lienzo);
+        m.panelPlayOps = &ops;
+        Boton("DificultadAnterior", ops, {300, 300}, "<", menu, &Menu::PreviousDifficulty);
+        m.lbl_difficulty = &Etiqueta("Dificultad", ops, {540, 308});
+        Boton("DificultadSiguiente", ops, {780, 300}, ">", menu, &Menu::NextDifficulty);
+        Boton("OleadasAnterior", ops, {300, 240}, "<", menu, &Menu::PreviousWaveLimit);
+        m.lbl_waveLimit = &Etiqueta("LimiteOleadas", ops, {540, 248});
+        Boton("OleadasSiguiente", ops, {780, 240}, ">", menu, &Menu::NextWaveLimit);
+        Boton("Empezar", ops, {540, 160}, "EMPEZAR", menu, &Menu::StartGameOps);
+
+        m.panelCreateOrJoin = &Panel("PanelCrearOUnirse", lienzo);
+        Boton("Crear", *m.panelCreateOrJoin, {300, 340}, "CREAR", menu, &Menu::ShowMenuCreate);
+        Boton("Unirse", *m.panelCreateOrJoin, {300, 280}, "UNIRSE", menu, &Menu::ShowMenuJoin);
+        m.panelCreate = &Panel("PanelCrear", lienzo);
+        m.panelJoin = &Panel("PanelUnirse", lienzo);
+        m.panelLobby = &Panel("PanelLobby", lienzo);
+        m.notAvailablePopup = &Panel("NoDisponible", lienzo);
+        Etiqueta("NoDisponible_Texto", *m.notAvailablePopup, {540, 360}).text = "Próximamente";
+
+        GameObject& shop = Panel("PanelTienda", lienzo);
+        m.panelShop = &shop;
+        m.lbl_shopPlayerCoins = &Etiqueta("MonedasJugador", shop, {900, 640});
+        Boton("CerrarTienda", shop, {40, 40}, "CERRAR", menu, &Menu::CloseShopPanel);
+
+        GameObject& nombre = Panel("PanelNombre", lienzo);
+        m.panelNameChange = &nombre;
+        GameObject& campo = Elemento("CampoNombre", &nombre);
+        Colocar(campo, {0, 0}, {400, 360}, {400, 48});
+        campo.addComponent<engine::Image>().color = {1, 1, 1, 0.8f};
+        m.inputNameChange = &campo.addComponent<engine::InputField>();
+        Boton("ConfirmarNombre", nombre, {490, 280}, "ACEPTAR", menu, &Menu::CloseNameChangePanel);
+
+        GameObject& salir = Panel("PanelSalir", lienzo);
+        m.panelConfirmExit = &salir;
+        Boton("ConfirmarSalir", salir, {400, 300}, "SALIR", menu, &Menu::ConfirmExit);
+        Boton("CancelarSalir", salir, {660, 300}, "CANCELAR", menu, &Menu::CancelExit);
+
+        // Options: three tabs over two layers, the controls of each tab, and the panel's buttons.
+        GameObject& opciones = Panel("PanelOpciones", lienzo);
+        m.panelOptions = &opciones;
+        m.panelOptionsBackGround = &Panel("FondoPestanas", opciones);
+        m.panelOptionsFrontGround = &Panel("FrentePestanas", opciones);
+        m.panelOptionsBackGround->setActive(true);
+        m.panelOptionsFrontGround->setActive(true);
+        m.btn_oControls = &Boton("PestanaControles", *m.panelOptionsBackGround, {300, 620}, "CONTROLES", menu,
+                                 &Menu::ShowOptionsPanelControls);
+        m.btn_oVideo = &Boton("PestanaVideo", *m.panelOptionsBackGround, {540, 620}, "VÍDEO", menu,
+                              &Menu::ShowOptionsPanelVideo);
+        m.btn_oAudio = &Boton("PestanaAudio", *m.panelOptionsBackGround, {780, 620}, "AUDIO", menu,
+                              &Menu::ShowOptionsPanelAudio);
+
+        GameObject& controles = Panel("OpcionesControles", opciones);
+        m.panelOptionsControls = &controles;
+        m.sld_OptionsSensi = &Deslizador("Sensibilidad", controles, {400, 500});
+        m.lbl_OptionsSensi = &Etiqueta("SensibilidadValor", controles, {720, 496});
+
+        GameObject& video = Panel("OpcionesVideo", opciones);
+        m.panelOptionsVideo = &video;
+        m.sld_OptionsBrightness = &Deslizador("Brillo", video, {400, 540});
+        m.lbl_OptionsBrightness = &Etiqueta("BrilloValor", video, {720, 536});
+        struct Selector {
+            const char* nombre;
+            void (Menu::*anterior)();
+            void (Menu::*siguiente)();
+            engine::Ref<engine::Text>* etiqueta;
+        };
+        const Selector selectores[] = {
+            {"Pantalla", &Menu::PreChangeDisplayOptions, &Menu::NextChangeDisplayOptions, &m.lbl_display},
+            {"Resolucion", &Menu::PrevChangeScreenOptions, &Menu::NextChangeScreenOptions, &m.lbl_resolution},
+            {"Calidad", &Menu::PrevChangeQuality, &Menu::NextChangeQuality, &m.lbl_quality},
+            {"FPS", &Menu::PrevChangeFPS, &Menu::NextChangeFPS, &m.lbl_fps},
+            {"VSync", &Menu::PrevChangeVSync, &Menu::NextChangeVSync, &m.lbl_vsync},
+        };
+        float y = 480;
+        for (const Selector& s : selectores) {
+            const std::string n = s.nombre;
+            Boton(n + "Anterior", video, {300, y}, "<", menu, s.anterior);
+            *s.etiqueta = &Etiqueta(n + "Valor", video, {540, y + 8});
+            Boton(n + "Siguiente", video, {780, y}, ">", menu, s.siguiente);
+            y -= 60;
+        }
+
+        GameObject& audio = Panel("OpcionesAudio", opciones);
+        m.panelOptionsAudio = &audio;
+        m.sld_OptionsVolume = &Deslizador("VolumenGeneral", audio, {400, 500});
+        m.lbl_OptionsVolume = &Etiqueta("VolumenGeneralValor", audio, {720, 496});
+        m.sld_OptionsMusic = &Deslizador("VolumenMusica", audio, {400, 440});
+        m.lbl_OptionsMusic = &Etiqueta("VolumenMusicaValor", audio, {720, 436});
+        m.sld_OptionsSound = &Deslizador("VolumenEfectos", audio, {400, 380});
+        m.lbl_OptionsSound = &Etiqueta("VolumenEfectosValor", audio, {720, 376});
+
+        // The sensitivity and brightness handlers read their slider; the volume ones take the value.
+        m.sld_OptionsSensi->onValueChanged.add(
+            [f = Llamar(menu, &Menu::ChangeSensiOptionPanel)](float) { f(); });
+        m.sld_OptionsBrightness->onValueChanged.add(
+            [f = Llamar(menu, &Menu::ChangeBrightness)](float) { f(); });
+        m.sld_OptionsVolume->onValueChanged.add(Llamar(menu, &Menu::OnMasterVolumeSliderChanged));
+        m.sld_OptionsMusic->onValueChanged.add(Llamar(menu, &Menu::OnMusicVolumeSliderChanged));
+        m.sld_OptionsSound->onValueChanged.add(Llamar(menu, &Menu::OnSFXVolumeSliderChanged));
+
+        const std::pair<const char*, void (Menu::*)()> acciones[] = {
+            {"RestaurarValores", &Menu::RestoreDefaults},
+            {"Aplicar", &Menu::ApplyOptions},
+            {"Aceptar", &Menu::AcceptAndCloseOptions},
+            {"Guardar", &Menu::SaveOptions},
+            {"Cargar", &Menu::LoadOptions},
+            {"Cancelar", &Menu::BackToMainMenu},
+        };
+        float x = 40;
+        for (auto [n, accion] : acciones) {
+            Boton(n, opciones, {x, 40}, n, menu, accion);
+            x += 240;
+        }
+    });
+}
+
+}  // namespace content
