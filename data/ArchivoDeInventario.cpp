@@ -47,10 +47,11 @@ void ArchivoDeInventario::Cargar(const std::function<bool(const Json& entry)>& t
     if (!todas) archivo_.keepCopyBeforeSave("has damaged entries");
 }
 
-void ArchivoDeInventario::Guardar(Json entries) {
+bool ArchivoDeInventario::Guardar(Json entries) {
     Json raiz = Json::object();
     raiz["entries"] = std::move(entries);
     kept_.writeInto(raiz);
-    if (!archivo_.save(raiz.dump(-1, ' ', false, Json::error_handler_t::replace)))
-        engine::Log::error(owner_ + " Error al guardar: " + archivo_.lastError());
+    ultimoGuardadoCorrecto_ = archivo_.save(raiz.dump(-1, ' ', false, Json::error_handler_t::replace));
+    if (!ultimoGuardadoCorrecto_) engine::Log::error(owner_ + " Error al guardar: " + archivo_.lastError());
+    return ultimoGuardadoCorrecto_;
 }

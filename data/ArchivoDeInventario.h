@@ -35,11 +35,15 @@ public:
     // Hands each element of "entries" to take, in file order; take returns false for an entry it dropped,
     // which keeps a copy of the file aside before the next save replaces it.
     void Cargar(const std::function<bool(const Json& entry)>& take);
-    // Replaces the file with {"entries":entries} and whatever members it had that are not ours.
-    void Guardar(Json entries);
+    // Replaces the file with {"entries":entries} and whatever members it had that are not ours; false, with
+    // the file left as it was, when the write failed.
+    bool Guardar(Json entries);
+    // Whether the last save reached the disk (true before any).
+    bool UltimoGuardadoCorrecto() const { return ultimoGuardadoCorrecto_; }
 
 private:
     engine::ProfileFile archivo_;
     std::string owner_;
     engine::OrderedKeptMembers kept_;
+    bool ultimoGuardadoCorrecto_ = true;
 };

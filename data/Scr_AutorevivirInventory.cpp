@@ -8,8 +8,12 @@
 #include "engine/io/preferences.h"
 
 namespace {
-const bool registered =
-    engine::StaticReset::add([] { Scr_AutorevivirInventory::OnCantidadCambiada.clear(); });
+bool ultimoGuardadoCorrecto = true;
+
+const bool registered = engine::StaticReset::add([] {
+    Scr_AutorevivirInventory::OnCantidadCambiada.clear();
+    ultimoGuardadoCorrecto = true;
+});
 }  // namespace
 
 int Scr_AutorevivirInventory::GetCantidad() {
@@ -32,6 +36,8 @@ bool Scr_AutorevivirInventory::Usar(int cantidad) {
 void Scr_AutorevivirInventory::Guardar(int cantidad) {
     engine::Preferences& p = engine::Preferences::shared();
     p.setInt(Key, cantidad);
-    p.save();
+    ultimoGuardadoCorrecto = p.save();
     OnCantidadCambiada.raise(cantidad);
 }
+
+bool Scr_AutorevivirInventory::UltimoCambioGuardado() { return ultimoGuardadoCorrecto; }

@@ -20,6 +20,9 @@ public:
     // Refused, with nothing written, for 0 or less or more than the stock.
     static bool Usar(int cantidad);
 
+    // Whether the last change reached the preferences file.
+    static bool UltimoCambioGuardado();
+
 private:
     static void Guardar(int cantidad);
 };

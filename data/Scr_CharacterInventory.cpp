@@ -81,3 +81,7 @@ bool Scr_CharacterInventory::Unlock(int variantId) {
     OnCharacterUnlocked.raise(variantId);
     return true;
 }
+
+bool Scr_CharacterInventory::UltimoCambioGuardado() {
+    return !estado || estado->archivo.UltimoGuardadoCorrecto();
+}

@@ -27,6 +27,9 @@ public:
     // The unlocked ids in the order they were unlocked, as the file lists them.
     static const std::vector<int>& UnlockedIds();
 
+    // Whether the last change reached the file; a change whose save failed stays in memory only.
+    static bool UltimoCambioGuardado();
+
 private:
     static void EnsureLoaded();
     static void Save();

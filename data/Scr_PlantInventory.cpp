@@ -115,3 +115,7 @@ bool Scr_PlantInventory::SpendPlant(int plantId, int amount) {
     Cambiar(*i, estado->cantidades[*i].second - amount);
     return true;
 }
+
+bool Scr_PlantInventory::UltimoCambioGuardado() {
+    return !estado || estado->archivo.UltimoGuardadoCorrecto();
+}

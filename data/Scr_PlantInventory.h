@@ -29,6 +29,9 @@ public:
     // (plant id, count) in the order the ids were first added, as the file lists them.
     static const std::vector<std::pair<int, int>>& Quantities();
 
+    // Whether the last change reached the file; a change whose save failed stays in memory only.
+    static bool UltimoCambioGuardado();
+
 private:
     static void EnsureLoaded();
     static void Save();

@@ -1,66 +1,33 @@
 #include "frontend/RecompensasDeSobre.h"
 
 #include <algorithm>
-#include <filesystem>
-#include <optional>
 #include <string>
 
 #include "data/Scr_AutorevivirInventory.h"
 #include "data/Scr_CharacterInventory.h"
 #include "data/Scr_PlantInventory.h"
 #include "engine/core/random.h"
-#include "engine/io/data_folder.h"
-#include "engine/io/file_io.h"
-#include "engine/io/preferences.h"
 #include "frontend/Scrb_StickerPackData.h"
 #include "match/Scr_PlayerCoins.h"
 
 namespace {
 
-// A profile file watched across one write. The stores keep a change in memory when its save fails, but the
-// atomic writer leaves the file byte for byte then: a store's write reached the disk exactly when its file
-// changed.
-class ArchivoVigilado {
-public:
-    explicit ArchivoVigilado(std::filesystem::path path)
-        : path_(std::move(path)), antes_(engine::readFile(path_)) {}
-    bool Escrito() const { return engine::readFile(path_) != antes_; }
-
-private:
-    std::filesystem::path path_;
-    std::optional<std::string> antes_;
-};
-
-std::filesystem::path ArchivoDe(TipoDeRecompensa tipo) {
-    switch (tipo) {
-        case TipoDeRecompensa::Personaje:
-            return engine::dataFolder() / Scr_CharacterInventory::FileName;
-        case TipoDeRecompensa::Autorevivir:
-            return engine::Preferences::shared().path();
-        case TipoDeRecompensa::Planta:
-            break;
-    }
-    return engine::dataFolder() / Scr_PlantInventory::FileName;
-}
-
 // Grants one entry; false when its store could not write it.
 bool Otorgar(RecompensaAgrupada& e) {
-    const ArchivoVigilado archivo(ArchivoDe(e.recompensa.tipo));
     const int id = e.recompensa.reward->RewardId();
     switch (e.recompensa.tipo) {
         case TipoDeRecompensa::Planta:
             Scr_PlantInventory::AddPlant(id, e.result.amount);
-            break;
+            return Scr_PlantInventory::UltimoCambioGuardado();
         case TipoDeRecompensa::Personaje:
             e.result.isNewUnlock = Scr_CharacterInventory::Unlock(id);
             // An unlock that was already there writes nothing and needs nothing written.
-            if (!e.result.isNewUnlock) return true;
-            break;
+            return !e.result.isNewUnlock || Scr_CharacterInventory::UltimoCambioGuardado();
         case TipoDeRecompensa::Autorevivir:
             Scr_AutorevivirInventory::Agregar(e.result.amount);
-            break;
+            return Scr_AutorevivirInventory::UltimoCambioGuardado();
     }
-    return archivo.Escrito();
+    return false;
 }
 
 // Takes a grant back, in memory and on disk when the disk lets it. The character store cannot lock a

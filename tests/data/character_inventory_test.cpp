@@ -113,11 +113,11 @@ TEST_F(CharacterInventoryTest, AnUnreadableFileIsLeftAloneAndAFailedSaveKeepsThe
     Inv::Unlock(1);
     int next = 100;
     engine::testing_io::expectFailedSavesKeepFile(characters(), [&] {
-        const std::optional<std::string> before = onDisk(characters());
         Inv::Unlock(next++);
-        return onDisk(characters()) != before;
+        return Inv::UltimoCambioGuardado();
     });
     Inv::Unlock(2);
+    EXPECT_TRUE(Inv::UltimoCambioGuardado());
     EXPECT_EQ(onDisk(characters()), charactersFile({1, 100, 101, 102, 103, 104, 2}));
 }
 

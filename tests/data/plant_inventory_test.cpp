@@ -186,10 +186,9 @@ TEST_F(PlantInventoryTest, AFailedSaveKeepsTheFileAndTheChangeIsWrittenWithTheNe
     Inv::AddPlant(6, 1);
     int expected = 1;
     engine::testing_io::expectFailedSavesKeepFile(plants(), [&] {
-        const std::optional<std::string> before = onDisk(plants());
         Inv::AddPlant(6, 1);
         ++expected;
-        return onDisk(plants()) != before;
+        return Inv::UltimoCambioGuardado();
     });
     EXPECT_TRUE(log().contains(engine::LogLevel::Error, "[PlantInventory] Error al guardar: "));
     EXPECT_EQ(Inv::GetQuantity(6), expected);
