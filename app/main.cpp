@@ -12,9 +12,7 @@
 #include "app/state_digest.h"
 #include "combat/GameInput.h"
 #include "content/scenes/scene_registry.h"
-#include "content/templates/ability_templates.h"
-#include "content/templates/character_templates.h"
-#include "content/templates/plant_templates.h"
+#include "content/templates/game_templates.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/display/application.h"
@@ -60,9 +58,7 @@ int main(int argc, char** argv) {
     if (opt.seed) eng.random().setSeed(*opt.seed);
     if (opt.input) engine::Input::system().playReplay(std::move(*opt.input));
     content::registerScenes(eng);
-    content::registerAbilityTemplates(eng);
-    content::registerPlantTemplates(eng);
-    content::registerCharacterTemplates(eng);
+    content::registerGameTemplates(eng);
     const std::string first = opt.scene.empty() ? content::firstScene() : opt.scene;
     if (!eng.hasScene(first)) {
         std::string known;

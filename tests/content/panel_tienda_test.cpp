@@ -4,8 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "content/scenes/construccion_ui.h"
-#include "content/templates/ability_templates.h"
-#include "content/templates/character_templates.h"
+#include "content/templates/game_templates.h"
 #include "data/Scr_AutorevivirInventory.h"
 #include "data/Scr_CharacterInventory.h"
 #include "engine/core/game_object.h"
@@ -17,12 +16,11 @@
 
 namespace {
 
-// The packs name characters, whose templates and sprites the game registers before anything loads.
+// The packs name characters and plants, whose templates and sprites the game registers before anything loads.
 class PanelTiendaTest : public testing_support::EngineTest {
 protected:
     void SetUp() override {
-        content::registerAbilityTemplates(eng());
-        content::registerCharacterTemplates(eng());
+        content::registerGameTemplates(eng());
         content::ConReferencias<Scr_PlayerCoins>("Cartera",
                                                  [](Scr_PlayerCoins& c) { c.startingCoins = 5000; });
     }

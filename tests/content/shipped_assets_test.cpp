@@ -8,9 +8,7 @@
 #include "ai/Scr_Plant.h"
 #include "combat/Scr_Bullet.h"
 #include "combat/Scrb_RabitoDeGatoData.h"
-#include "content/templates/ability_templates.h"
-#include "content/templates/character_templates.h"
-#include "content/templates/plant_templates.h"
+#include "content/templates/game_templates.h"
 #include "data/Scrb_AutorevivirData.h"
 #include "data/Scrb_BossZombie.h"
 #include "data/Scrb_CharacterSpawnData.h"
@@ -41,11 +39,7 @@ Kind kind() {
 // Assets name templates and sprites, which the game registers before anything loads.
 class ShippedAssetsTest : public testing_support::EngineTest {
 protected:
-    void SetUp() override {
-        content::registerAbilityTemplates(eng());
-        content::registerCharacterTemplates(eng());
-        content::registerPlantTemplates(eng());
-    }
+    void SetUp() override { content::registerGameTemplates(eng()); }
 };
 
 TEST_F(ShippedAssetsTest, EveryAssetLoadsWithoutAWarning) {
