@@ -113,6 +113,8 @@ public:
     // Loads at once (boot, tests); same rules otherwise.
     bool loadSceneNow(std::string_view name);
     void reloadScene() { loadScene(activeScene_); }
+    // A load asked for in this frame that has not happened yet.
+    bool sceneLoadPending() const { return loadPending_; }
     const std::string& activeSceneName() const { return activeScene_; }
     std::vector<std::string> sceneNames() const;
 

@@ -1,0 +1,161 @@
+#include "engine/net/room_client.h"
+
+#include <algorithm>
+
+#include "engine/core/log.h"
+
+namespace engine::room {
+
+namespace {
+
+// The longest prefix within the bound that does not end inside a character.
+std::string cutToBound(std::string_view text, std::size_t maxBytes) {
+    if (text.size() <= maxBytes) return std::string(text);
+    std::size_t n = maxBytes;
+    while (n > 0 && (static_cast<unsigned char>(text[n]) & 0xc0) == 0x80) --n;
+    return std::string(text.substr(0, n));
+}
+
+}  // namespace
+
+bool RoomClient::setGameVersion(std::string_view version) {
+    if (state_ != ClientState::Disconnected || !validText(version, Limits::kMaxGameVersion)) {
+        Log::warning("Room service: game version refused (it must be set before connecting)");
+        return false;
+    }
+    gameVersion_ = version;
+    return true;
+}
+
+void RoomClient::setNickname(std::string_view nickname) {
+    std::string cut = cutToBound(nickname, Limits::kMaxNickname);
+    if (!validText(cut, Limits::kMaxNickname)) {
+        Log::warning("Room service: nickname refused (control characters or not UTF-8)");
+        return;
+    }
+    if (cut == nickname_) return;
+    nickname_ = std::move(cut);
+    if (state_ == ClientState::Connected || state_ == ClientState::InRoom) send(SetNickname{nickname_});
+}
+
+bool RoomClient::connect(const std::string& host, std::uint16_t port) {
+    if (state_ != ClientState::Disconnected) return false;
+    link_ = factory_ ? factory_() : nullptr;
+    if (!link_ || !link_->open(host, port)) {
+        link_.reset();
+        Log::warning("Room service: cannot connect to " + host + ":" + std::to_string(port));
+        return false;
+    }
+    state_ = ClientState::Connecting;
+    return true;
+}
+
+void RoomClient::disconnect() {
+    if (link_) link_->close();
+    link_.reset();
+    state_ = ClientState::Disconnected;
+    room_ = {};
+    incoming_.clear();
+}
+
+bool RoomClient::createRoom(std::string_view name, const RoomOptions& options) {
+    if (state_ != ClientState::Connected || name.empty() || !validText(name, Limits::kMaxRoomName) ||
+        options.maxPlayers < 0 || options.maxPlayers > Limits::kMaxPlayersPerRoom)
+        return false;
+    send(CreateRoom{std::string(name), options});
+    return true;
+}
+
+bool RoomClient::joinRoom(std::string_view name) {
+    if (state_ != ClientState::Connected || name.empty() || !validText(name, Limits::kMaxRoomName))
+        return false;
+    send(JoinRoom{std::string(name)});
+    return true;
+}
+
+void RoomClient::leaveRoom() {
+    if (state_ != ClientState::InRoom) return;
+    send(LeaveRoom{});
+    state_ = ClientState::Connected;
+    room_ = {};
+}
+
+bool RoomClient::requestSpawn(std::string_view templateName, const std::array<float, 3>& position,
+                              const std::array<float, 4>& rotation) {
+    if (state_ != ClientState::InRoom || templateName.empty()) return false;
+    const Bytes bytes = encode(SpawnRequest{std::string(templateName), position, rotation});
+    if (bytes.empty()) return false;
+    link_->send(bytes);
+    lastSent_ = now_;
+    return true;
+}
+
+void RoomClient::send(const ClientMessage& m) {
+    if (!link_) return;
+    const Bytes bytes = encode(m);
+    if (bytes.empty()) return;
+    link_->send(bytes);
+    lastSent_ = now_;
+}
+
+void RoomClient::poll(double now) {
+    now_ = now;
+    if (!link_) return;
+    events_.clear();
+    link_->poll(events_);
+    for (LinkEvent& e : events_) {
+        switch (e.kind) {
+            case LinkEvent::Kind::Connected:
+                if (state_ != ClientState::Connecting) break;
+                state_ = ClientState::Greeting;
+                send(Hello{Limits::kProtocol, gameVersion_, nickname_});
+                break;
+            case LinkEvent::Kind::Received:
+                if (auto m = decodeServerMessage(e.bytes))
+                    incoming_.push_back({std::move(*m)});
+                else
+                    ++dropped_;
+                break;
+            case LinkEvent::Kind::Disconnected:
+                incoming_.push_back({std::nullopt});
+                link_.reset();
+                return;
+        }
+    }
+    if (state_ >= ClientState::Greeting && now - lastSent_ >= kPingInterval) send(Ping{});
+}
+
+Incoming RoomClient::takeIncoming() {
+    Incoming in = std::move(incoming_.front());
+    incoming_.pop_front();
+    return in;
+}
+
+void RoomClient::apply(const Incoming& in) {
+    if (!in.message) {
+        link_.reset();
+        state_ = ClientState::Disconnected;
+        room_ = {};
+        return;
+    }
+    std::visit(
+        [&](const auto& m) {
+            using T = std::decay_t<decltype(m)>;
+            if constexpr (std::is_same_v<T, Welcome>) {
+                if (state_ == ClientState::Greeting) state_ = ClientState::Connected;
+            } else if constexpr (std::is_same_v<T, RoomJoined>) {
+                state_ = ClientState::InRoom;
+                room_ = m;
+            } else if constexpr (std::is_same_v<T, PlayerEntered>) {
+                if (inRoom()) room_.players.push_back(m.player);
+            } else if constexpr (std::is_same_v<T, PlayerLeft>) {
+                std::erase_if(room_.players, [&](const PlayerInfo& p) { return p.actor == m.actor; });
+            } else if constexpr (std::is_same_v<T, NicknameChanged>) {
+                for (PlayerInfo& p : room_.players)
+                    if (p.actor == m.player.actor) p.nickname = m.player.nickname;
+            }
+        },
+        *in.message);
+}
+
+}  // namespace engine::room
