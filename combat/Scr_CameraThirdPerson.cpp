@@ -12,7 +12,6 @@
 #include "engine/core/time.h"
 #include "engine/io/data_folder.h"
 #include "engine/io/file_io.h"
-#include "engine/io/json_util.h"
 #include "engine/math/math_util.h"
 #include "engine/math/rotation.h"
 #include "engine/physics/physics.h"
@@ -38,20 +37,16 @@ void Scr_CameraThirdPerson::start() {
     ConfigurarMouse(true);
 }
 
-// A missing, unreadable or malformed file (a non-finite value included) leaves the sensitivity as it was.
+// A missing, unreadable or malformed file, or a sensitivity that is not a finite number, leaves it as it
+// was; one out of range is clamped here rather than replaced by the record's default.
 void Scr_CameraThirdPerson::loadSensitivity() {
     const auto path = engine::dataFolder() / SettingsFileName;
     if (!engine::fileExists(path)) return;
     const auto text = engine::readFile(path);
     if (!text) return;
-    const auto json = engine::parseJson(*text);
-    if (!json || !json->is_object()) return;
-    SettingsData data;
-    if (json->contains("sensitivity01")) {
-        const auto value = engine::getFloat(*json, "sensitivity01");
-        if (!value) return;
-        data.sensitivity01 = *value;
-    }
+    const auto lectura = SettingsFile::Leer(*text);
+    if (!lectura || lectura->estado("sensitivity01") == SettingsFile::Estado::NoValido) return;
+    const SettingsData& data = lectura->leido;
     sensibilidadMouse =
         sensibilidadMin + (sensibilidadMax - sensibilidadMin) * std::clamp(data.sensitivity01, 0.0f, 1.0f);
 }

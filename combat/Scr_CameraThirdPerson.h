@@ -6,6 +6,7 @@
 #include <glm/vec3.hpp>
 #include <optional>
 
+#include "data/SettingsData.h"
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
 #include "engine/core/routine.h"
@@ -19,10 +20,8 @@ class Scr_CameraThirdPerson : public engine::Component {
 public:
     HUERTO_COMPONENT(Scr_CameraThirdPerson)
 
-    // What the camera reads from the settings file.
-    struct SettingsData {
-        float sensitivity01 = 0.5f;
-    };
+    // The settings file's record; the camera takes only the sensitivity from it.
+    using SettingsData = ::SettingsData;
 
     engine::Ref<engine::Transform> camaraTransform;  // the main camera when unset
     float sensibilidadMouse = 200;                   // degrees per look unit per second
@@ -56,7 +55,7 @@ public:
     float offsetXActual = 0;
     float offsetZActual = 0;
     glm::vec3 explosionShakeOffset{0.0f};
-    static constexpr const char* SettingsFileName = "settings_mainmenu.json";
+    static constexpr const char* SettingsFileName = SettingsFile::SettingsFileName;
     static constexpr float FileCheckInterval = 1;  // seconds of unscaled time
     engine::CursorLockMode lockStateAnterior = engine::CursorLockMode::None;
 

@@ -1,6 +1,7 @@
 #include "engine/input/input_replay.h"
 
 #include <array>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <fstream>
@@ -18,7 +19,7 @@ struct Command {
     int args;  // tokens after the command
 };
 
-constexpr std::array<Command, 11> kCommands = {{
+constexpr std::array<Command, 12> kCommands = {{
     {"key_down", ReplayEventType::KeyDown, 1},
     {"key_up", ReplayEventType::KeyUp, 1},
     {"mouse_down", ReplayEventType::MouseDown, 1},
@@ -30,6 +31,7 @@ constexpr std::array<Command, 11> kCommands = {{
     {"touch_move", ReplayEventType::TouchMove, 3},
     {"touch_end", ReplayEventType::TouchEnd, 1},
     {"touch_cancel", ReplayEventType::TouchCancel, 1},
+    {"char", ReplayEventType::Char, 1},
 }};
 
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
@@ -61,6 +63,24 @@ bool parseCoordinate(std::string_view s, float& value) {
     auto [ptr, ec] = std::from_chars(s.data(), end, value, std::chars_format::fixed);
     return ec == std::errc() && ptr == end && std::isfinite(value) &&
            std::fabs(value) <= InputReplay::kMaxCoordinate;
+}
+
+// At least four upper-case hex digits, as code points are written.
+std::string hexCodePoint(int c) {
+    char buf[16];
+    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, c < 0 ? 0 : c, 16);
+    std::string s(buf, ec == std::errc() ? end : buf);
+    for (char& ch : s) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+    if (s.size() < 4) s.insert(0, 4 - s.size(), '0');
+    return s;
+}
+
+// "U+" and 4 to 6 hex digits (upper or lower case).
+bool parseCodePoint(std::string_view s, int& value) {
+    if (s.size() < 6 || s.size() > 8 || s.substr(0, 2) != "U+") return false;
+    const char* end = s.data() + s.size();
+    auto [ptr, ec] = std::from_chars(s.data() + 2, end, value, 16);
+    return ec == std::errc() && ptr == end && s[2] != '-' && s[2] != '+';
 }
 
 }  // namespace
@@ -96,6 +116,8 @@ bool applyReplayEvent(const ReplayEvent& e, ScriptedInput& device) {
             return device.touchEnd(e.index);
         case ReplayEventType::TouchCancel:
             return device.touchCancel(e.index);
+        case ReplayEventType::Char:
+            return e.index >= 0 && device.typeCharacter(static_cast<char32_t>(e.index));
     }
     return false;
 }
@@ -171,6 +193,10 @@ std::optional<InputReplay> InputReplay::parse(std::string_view text, std::string
                     return fail("the finger id must be a whole number from 0 to " +
                                 std::to_string(kMaxFingerId));
                 break;
+            case ReplayEventType::Char:
+                if (!parseCodePoint(tok[2], e.index))
+                    return fail("a character is written U+ and 4 to 6 hex digits");
+                break;
         }
 
         // Two samples settle everything the device holds over between frames, so longer gaps need no more.
@@ -180,6 +206,8 @@ std::optional<InputReplay> InputReplay::parse(std::string_view text, std::string
             switch (e.type) {
                 case ReplayEventType::TouchBegin:
                     return fail("finger " + std::to_string(e.index) + " is already down");
+                case ReplayEventType::Char:
+                    return fail("U+" + hexCodePoint(e.index) + " is not a character that can be typed");
                 default:
                     return fail("finger " + std::to_string(e.index) + " is not down");
             }
@@ -250,6 +278,9 @@ std::string formatReplayEvent(const ReplayEvent& event) {
             line += ' ' + std::to_string(event.index);
             number(event.value.x);
             number(event.value.y);
+            break;
+        case ReplayEventType::Char:
+            line += " U+" + hexCodePoint(event.index);
             break;
     }
     return line;

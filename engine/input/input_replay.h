@@ -18,6 +18,9 @@
 //   <frame> touch_move <id> <x> <y>
 //   <frame> touch_end <id>
 //   <frame> touch_cancel <id>
+//   <frame> char <U+XXXX>           one typed character by its code point, 4 to 6 hex digits (U+00F1,
+//                                   U+1F600); controls and surrogates are refused. Backspace and Return
+//                                   are typed with key_down.
 //
 // <frame> counts frames from the start of playback: 1 is the first frame stepped after the replay
 // starts (in the app that is Time::frameCount() 1). Limits: frames 1..1e9 and never decreasing;
@@ -50,14 +53,15 @@ enum class ReplayEventType {
     TouchBegin,
     TouchMove,
     TouchEnd,
-    TouchCancel
+    TouchCancel,
+    Char
 };
 
 struct ReplayEvent {
     std::int64_t frame = 1;
     ReplayEventType type = ReplayEventType::KeyDown;
     KeyCode key = KeyCode::None;  // key events
-    int index = 0;                // mouse button or finger id
+    int index = 0;                // mouse button, finger id, or the code point of a character
     glm::vec2 value{0.0f};        // position, motion or scroll
     int line = 0;                 // where it came from, for messages
 };

@@ -3,6 +3,7 @@
 #include <array>
 #include <bitset>
 #include <glm/vec2.hpp>
+#include <string>
 #include <vector>
 
 #include "engine/input/key_code.h"
@@ -27,7 +28,10 @@ struct InputState {
     glm::vec2 mousePosition{0.0f};  // screen pixels, bottom-left origin
     glm::vec2 mouseDelta{0.0f};     // pixels moved since the frame before
     glm::vec2 scrollDelta{0.0f};    // wheel steps this frame (y > 0 away from the user)
-    std::vector<Touch> touches;     // in the order the fingers landed
+    // Text typed this frame, UTF-8, in typing order; a Backspace press adds '\b' and a Return press '\n'
+    // at the point it happened, so a text field can replay edits in order.
+    std::string inputString;
+    std::vector<Touch> touches;  // in the order the fingers landed
     bool keyboardPresent = true;
     bool mousePresent = true;
     bool touchSupported = true;

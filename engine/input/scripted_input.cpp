@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/core/utf8.h"
+
 namespace engine {
 
 namespace {
@@ -10,6 +12,11 @@ bool validKey(KeyCode key) {
     return i > 0 && i < kKeyCodeCount;
 }
 bool validButton(int button) { return button >= 0 && button < kMouseButtonCount; }
+// What a keyboard can type: no C0 or C1 controls, no surrogates, nothing past the last plane.
+bool typeable(char32_t c) {
+    return c >= 0x20 && c != 0x7F && !(c >= 0x80 && c < 0xA0) && !(c >= 0xD800 && c <= 0xDFFF) &&
+           c <= 0x10FFFF;
+}
 }  // namespace
 
 bool ScriptedInput::pressKey(KeyCode key) {
@@ -18,6 +25,8 @@ bool ScriptedInput::pressKey(KeyCode key) {
     if (held_[i]) return false;
     held_[i] = true;
     pendingDown_[i] = true;
+    if (key == KeyCode::Backspace) typed_ += '\b';
+    if (key == KeyCode::Return) typed_ += '\n';
     return true;
 }
 
@@ -56,6 +65,21 @@ void ScriptedInput::setMousePosition(glm::vec2 position) {
 void ScriptedInput::addMouseMotion(glm::vec2 delta) { motion_ += delta; }
 
 void ScriptedInput::scroll(glm::vec2 delta) { scroll_ += delta; }
+
+bool ScriptedInput::typeCharacter(char32_t c) {
+    if (!typeable(c)) return false;
+    utf8::append(typed_, c);
+    return true;
+}
+
+bool ScriptedInput::typeText(std::string_view text) {
+    for (std::size_t pos = 0; pos < text.size();) {
+        const auto c = utf8::decode(text, pos);
+        if (!c || !typeable(*c)) return false;
+    }
+    typed_ += text;
+    return true;
+}
 
 ScriptedInput::Finger* ScriptedInput::findFinger(int id) {
     for (auto& f : fingers_)
@@ -118,6 +142,8 @@ void ScriptedInput::sample(InputState& out) {
     out.scrollDelta = scroll_;
     motion_ = glm::vec2(0.0f);
     scroll_ = glm::vec2(0.0f);
+    out.inputString.assign(typed_);
+    typed_.clear();
 
     fingers_.erase(
         std::remove_if(fingers_.begin(), fingers_.end(), [](const Finger& f) { return f.endReported; }),

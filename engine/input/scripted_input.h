@@ -2,6 +2,8 @@
 // The input device of headless runs, tests and replays: callers report key, button, mouse and touch
 // events between frames and each sample() turns what happened since the last one into a frame.
 // A windowed build feeds its event pump into the same calls.
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/input/input_state.h"
@@ -21,6 +23,12 @@ public:
     // Motion without a position change, as a locked cursor reports it.
     void addMouseMotion(glm::vec2 delta);
     void scroll(glm::vec2 delta);
+    // One typed character (a Unicode scalar value); refused for control characters, surrogates and values
+    // beyond U+10FFFF. Backspace and Return reach the text as key presses.
+    bool typeCharacter(char32_t c);
+    // Every character of UTF-8 text, as typed one by one; false (and nothing typed) when the text is not
+    // valid UTF-8 or holds a character typeCharacter refuses.
+    bool typeText(std::string_view utf8);
 
     // Touch phases follow from the calls: a finger is Began in the first frame sampled after
     // touchBegin, then Moved in frames where it moved and Stationary otherwise; after touchEnd or
@@ -63,6 +71,7 @@ private:
     glm::vec2 mousePosition_{0.0f};
     glm::vec2 motion_{0.0f};
     glm::vec2 scroll_{0.0f};
+    std::string typed_;
     std::vector<Finger> fingers_;
     bool keyboardPresent_ = true;
     bool mousePresent_ = true;

@@ -233,6 +233,9 @@ void UiSystem::route(int id, glm::vec2 position, glm::vec2 delta, bool down, boo
         release(p, target, data, cancel);
         press(p, target, data);
     } else {
+        if (!down && delta != glm::vec2(0.0f))
+            if (GameObject* pressed = p.pressed.get())
+                deliver(*pressed, data, [&](PointerHandler& h) { h.onDrag(data); });
         if (down) press(p, target, data);
         if (up) release(p, target, data, cancel);
     }

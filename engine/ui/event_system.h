@@ -11,7 +11,8 @@
 // a non-interactable canvas group, or on a non-interactable control, does nothing. Down goes to the
 // object pressed; Up to the object that took the down, wherever the pointer is released; Click as
 // well when it is released over that same object and it is still interactable (never for a cancelled
-// touch). Enter and Exit follow the object under each pointer.
+// touch). Enter and Exit follow the object under each pointer. Drag goes to the object pressed in each
+// later frame in which the pointer moved before it was released.
 #include <glm/vec2.hpp>
 #include <vector>
 

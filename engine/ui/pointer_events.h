@@ -39,6 +39,8 @@ public:
     virtual void onPointerDown(const PointerEventData&) {}
     virtual void onPointerUp(const PointerEventData&) {}
     virtual void onPointerClick(const PointerEventData&) {}
+    // The pointer moved while pressed, to the object that took the press (wherever the pointer is now).
+    virtual void onDrag(const PointerEventData&) {}
 };
 
 // Lets code attach callbacks to pointer events of any UI object at run time. Entries belong to the

@@ -4,9 +4,12 @@
 #include <cmath>
 
 #include "engine/core/game_object.h"
+#include "engine/core/utf8.h"
+#include "engine/input/input.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/screen_point.h"
 
 namespace engine {
 
@@ -60,6 +63,25 @@ void Slider::setNormalizedValue(float t) {
     if (std::isnan(t)) t = 0.0f;
     t = std::clamp(t, 0.0f, 1.0f);
     setValue(min_ + (max_ - min_) * t);
+}
+
+void Slider::onPointerDown(const PointerEventData& e) {
+    Selectable::onPointerDown(e);
+    followPointer(e.position);
+}
+
+void Slider::onDrag(const PointerEventData& e) { followPointer(e.position); }
+
+void Slider::followPointer(glm::vec2 screenPoint) {
+    const auto* rt = getComponent<RectTransform>();
+    if (!rt || !isInteractable()) return;
+    const Canvas* canvas = nullptr;
+    for (const GameObject* o = &gameObject(); o && !canvas; o = o->parentObject())
+        if (const auto* c = o->getComponent<Canvas>(); c && c->enabled()) canvas = c;
+    const auto local = screenToLocalInRect(*rt, screenPoint, canvas ? canvas->eventCamera() : nullptr);
+    const Rect r = rt->rect();
+    if (!local || r.width <= 0) return;
+    setNormalizedValue((local->x - r.x) / r.width);
 }
 
 void Slider::setMinValue(float v) {
@@ -127,5 +149,28 @@ void InputField::deactivate() {
 }
 
 void InputField::onPointerClick(const PointerEventData&) { activate(); }
+
+void InputField::update() {
+    if (!focused_) return;
+    const std::string& typed = Input::system().state().inputString;
+    if (typed.empty()) return;
+    std::string next = text_;
+    auto count = static_cast<int>(utf8::characterCount(next));
+    bool ended = false;
+    for (std::size_t pos = 0; pos < typed.size() && !ended;) {
+        const auto c = utf8::decode(typed, pos);
+        if (!c) break;
+        if (*c == '\b') {
+            if (!next.empty()) next.erase(utf8::lastCharacterStart(next)), --count;
+        } else if (*c == '\n') {
+            ended = true;
+        } else if (limit_ <= 0 || count < limit_) {
+            utf8::append(next, *c);
+            ++count;
+        }
+    }
+    setText(next);
+    if (ended) deactivate();
+}
 
 }  // namespace engine

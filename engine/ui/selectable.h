@@ -59,8 +59,14 @@ public:
     void setMaxValue(float v);
     void setWholeNumbers(bool whole);
 
+    // A press and a drag set the value from where the pointer is along the slider's width, the minimum
+    // at its left edge, while interactable.
+    void onPointerDown(const PointerEventData& e) override;
+    void onDrag(const PointerEventData& e) override;
+
 private:
     float constrain(float v) const;
+    void followPointer(glm::vec2 screenPoint);
 
     float min_ = 0.0f, max_ = 1.0f, value_ = 0.0f;
     bool whole_ = false;
@@ -82,7 +88,8 @@ private:
     bool on_ = true;
 };
 
-// A single-line text field. A click focuses it; losing the selection (or deactivate()) ends the edit.
+// A single-line text field. A click focuses it; while focused it takes the frame's typed text (Backspace
+// erases the last character) within its limit; Return, losing the selection or deactivate() ends the edit.
 class InputField : public Selectable {
 public:
     HUERTO_COMPONENT(InputField)
@@ -104,6 +111,7 @@ public:
 
     void onPointerClick(const PointerEventData& e) override;
     void onDeselect() override { deactivate(); }
+    void update() override;
 
 private:
     std::string limited(std::string_view text) const;

@@ -1,30 +1,11 @@
 #include "engine/render/gl/desktop_input.h"
 
-#include "engine/core/game_object.h"
+#include <string_view>
+
+#include "engine/core/utf8.h"
 #include "engine/input/scripted_input.h"
-#include "engine/ui/event_system.h"
-#include "engine/ui/selectable.h"
 
 namespace engine {
-
-namespace {
-// The text field being edited: the selected one, when it has the focus.
-InputField* focusedField() {
-    EventSystem* es = EventSystem::current();
-    GameObject* selected = es ? es->currentSelectedGameObject() : nullptr;
-    InputField* field = selected ? selected->getComponent<InputField>() : nullptr;
-    return field && field->isFocused() ? field : nullptr;
-}
-
-void eraseLastCodePoint(InputField& field) {
-    std::string text = field.text();
-    if (text.empty()) return;
-    std::size_t cut = text.size() - 1;
-    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xc0) == 0x80) --cut;
-    text.erase(cut);
-    field.setText(text);
-}
-}  // namespace
 
 std::optional<KeyCode> keyFromScancode(SDL_Scancode code) {
     if (code >= SDL_SCANCODE_A && code <= SDL_SCANCODE_Z)
@@ -93,8 +74,6 @@ void DesktopInput::handle(const SDL_Event& e, int windowHeight, std::int64_t fra
     switch (e.type) {
         case SDL_KEYDOWN:
         case SDL_KEYUP:
-            if (e.type == SDL_KEYDOWN && e.key.keysym.scancode == SDL_SCANCODE_BACKSPACE)
-                if (InputField* field = focusedField()) eraseLastCodePoint(*field);
             if (e.key.repeat) return;
             if (auto k = keyFromScancode(e.key.keysym.scancode)) {
                 out.type = e.type == SDL_KEYDOWN ? ReplayEventType::KeyDown : ReplayEventType::KeyUp;
@@ -143,9 +122,18 @@ void DesktopInput::handle(const SDL_Event& e, int windowHeight, std::int64_t fra
             out.value = {e.wheel.preciseX, e.wheel.preciseY};
             feed(out, frame, device);
             return;
-        case SDL_TEXTINPUT:
-            if (InputField* field = focusedField()) field->setText(field->text() + e.text.text);
+        case SDL_TEXTINPUT: {
+            // One event per character, so a recording replays the typing.
+            const std::string_view text = e.text.text;
+            out.type = ReplayEventType::Char;
+            for (std::size_t pos = 0; pos < text.size();) {
+                const auto c = utf8::decode(text, pos);
+                if (!c) return;
+                out.index = static_cast<int>(*c);
+                feed(out, frame, device);
+            }
             return;
+        }
         default:
             return;
     }

@@ -205,4 +205,53 @@ TEST(ReplayCorpus, EverySeedParsesAsItsNameSays) {
     EXPECT_GT(files, 0);
 }
 
+TEST(ReplayParse, TypedCharactersByCodePoint) {
+    std::string error;
+    auto r =
+        InputReplay::parse("1 char U+0041\n1 char U+00f1\n2 char U+1F600\n2 key_down Backspace\n", &error);
+    ASSERT_TRUE(r) << error;
+    ASSERT_EQ(r->events.size(), 4u);
+    EXPECT_EQ(r->events[0].type, ReplayEventType::Char);
+    EXPECT_EQ(r->events[1].index, 0xF1);
+    EXPECT_EQ(r->events[2].index, 0x1F600);
+    EXPECT_EQ(formatReplayEvent(r->events[1]), "1 char U+00F1");
+    EXPECT_EQ(formatReplayEvent(r->events[2]), "2 char U+1F600");
+
+    ScriptedInput device;
+    InputState s;
+    ReplayPlayer player(*r);
+    EXPECT_EQ(player.advance(device), 0);
+    device.sample(s);
+    EXPECT_EQ(s.inputString, "Añ");
+    EXPECT_EQ(player.advance(device), 0);
+    device.sample(s);
+    EXPECT_EQ(s.inputString, "\xF0\x9F\x98\x80\b") << "the press lands after the character typed before it";
+    device.sample(s);
+    EXPECT_EQ(s.inputString, "");
+
+    const std::pair<const char*, const char*> bad[] = {
+        {"1 char 65", "U+ and 4 to 6 hex digits"},          {"1 char U+41", "U+ and 4 to 6 hex digits"},
+        {"1 char U+1234567", "U+ and 4 to 6 hex digits"},   {"1 char U+00G1", "U+ and 4 to 6 hex digits"},
+        {"1 char U+0009", "U+0009 is not a character"},     {"1 char U+D800", "U+D800 is not a character"},
+        {"1 char U+110000", "U+110000 is not a character"},
+    };
+    for (auto [text, message] : bad) {
+        EXPECT_FALSE(InputReplay::parse(text, &error)) << text;
+        EXPECT_NE(error.find(message), std::string::npos) << text << " -> " << error;
+    }
+}
+
+TEST(ScriptedTyping, TextIsTypedWholeOrNotAtAll) {
+    ScriptedInput device;
+    InputState s;
+    EXPECT_TRUE(device.typeText("Ñu "));
+    EXPECT_TRUE(device.pressKey(KeyCode::Return));
+    EXPECT_FALSE(device.typeText("ok\xC3"));   // cut inside a character
+    EXPECT_FALSE(device.typeText("a\tb"));     // a control character
+    EXPECT_FALSE(device.typeCharacter(0x85));  // a C1 control
+    EXPECT_TRUE(device.typeCharacter(0x10FFFF));
+    device.sample(s);
+    EXPECT_EQ(s.inputString, "Ñu \n\xF4\x8F\xBF\xBF");
+}
+
 }  // namespace

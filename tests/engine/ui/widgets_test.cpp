@@ -167,3 +167,102 @@ TEST_F(WidgetsTest, DispatcherEntriesBelongToTheirObject) {
 }
 
 }  // namespace
+
+namespace {
+
+// A control on an overlay canvas spanning x 200..400 around y 100, and the mouse that drives it.
+class PointerWidgetsTest : public UiTest {
+protected:
+    PointerWidgetsTest() { GameObject::create("EventSystem").addComponent<EventSystem>(); }
+
+    template <class T>
+    T& placed() {
+        Canvas& canvas = makeCanvas();
+        GameObject& o = element(canvas.transform(), "control", {0, 0}, {300, 100}, {200, 20});
+        o.addComponent<Image>();
+        return o.addComponent<T>();
+    }
+    void moveTo(float x) {
+        Input::device().setMousePosition({x, 100});
+        stepFrames(1);
+    }
+    void press(bool down) {
+        if (down)
+            Input::device().pressMouseButton(0);
+        else
+            Input::device().releaseMouseButton(0);
+        stepFrames(1);
+    }
+};
+
+TEST_F(PointerWidgetsTest, SliderFollowsADragUntilReleased) {
+    auto& s = placed<Slider>();
+    s.setMaxValue(10);
+    std::vector<float> values;
+    s.onValueChanged.add([&](float v) { values.push_back(v); });
+
+    moveTo(250);
+    press(true);
+    EXPECT_FLOAT_EQ(s.value(), 2.5f) << "the press sets the value where it lands";
+    moveTo(350);
+    moveTo(520);  // past the end, off the slider: still dragging it
+    moveTo(120);
+    moveTo(300);
+    press(false);
+    moveTo(390);
+    EXPECT_EQ(values, (std::vector<float>{2.5f, 7.5f, 10, 0, 5}));
+    EXPECT_EQ(EventSystem::current()->currentSelectedGameObject(), &s.gameObject());
+
+    s.interactable = false;
+    press(true);
+    moveTo(210);
+    press(false);
+    EXPECT_FLOAT_EQ(s.value(), 5);
+}
+
+TEST_F(PointerWidgetsTest, InputFieldTakesTypedTextWhileFocused) {
+    auto& f = placed<InputField>();
+    f.setCharacterLimit(5);
+    std::vector<std::string> ended;
+    f.onEndEdit.add([&](const std::string& s) { ended.push_back(s); });
+    auto type = [&](std::string_view text) {
+        EXPECT_TRUE(Input::device().typeText(text)) << text;
+        stepFrames(1);
+    };
+    auto key = [&](KeyCode k) {
+        Input::device().pressKey(k);
+        stepFrames(1);
+        Input::device().releaseKey(k);
+    };
+
+    type("ignored");  // not focused yet
+    EXPECT_EQ(f.text(), "");
+    moveTo(300);
+    press(true);
+    press(false);
+    ASSERT_TRUE(f.isFocused());
+
+    type("Ñu\xF0\x9F\x8C\xB1");  // a seedling, outside the basic plane
+    EXPECT_EQ(f.text(), "Ñu\xF0\x9F\x8C\xB1");
+    key(KeyCode::Backspace);
+    EXPECT_EQ(f.text(), "Ñu") << "the whole character is erased";
+    type("abcdef");
+    EXPECT_EQ(f.text(), "Ñuabc") << "typing stops at the limit";
+    Input::device().typeText("x");
+    key(KeyCode::Return);
+    EXPECT_EQ(ended, (std::vector<std::string>{"Ñuabc"}));
+    EXPECT_FALSE(f.isFocused());
+    type("y");
+    EXPECT_EQ(f.text(), "Ñuabc");
+
+    // Focused again, an erase and a press elsewhere end the edit too.
+    press(true);
+    press(false);
+    key(KeyCode::Backspace);
+    moveTo(600);
+    press(true);
+    press(false);
+    EXPECT_EQ(ended, (std::vector<std::string>{"Ñuabc", "Ñuab"}));
+}
+
+}  // namespace
