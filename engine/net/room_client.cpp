@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/log.h"
+#include "engine/net/enet_transport.h"
 
 namespace engine::room {
 
@@ -17,6 +18,13 @@ std::string cutToBound(std::string_view text, std::size_t maxBytes) {
 }
 
 }  // namespace
+
+RoomClient::RoomClient(TransportFactory factory) : factory_(std::move(factory)) {
+    if (!factory_)
+        factory_ = [](const std::string& host, std::uint16_t port) -> std::unique_ptr<net::Transport> {
+            return net::EnetTransport::connect(host, port);
+        };
+}
 
 bool RoomClient::setGameVersion(std::string_view version) {
     if (state_ != ClientState::Disconnected || !validText(version, Limits::kMaxGameVersion)) {
@@ -40,9 +48,8 @@ void RoomClient::setNickname(std::string_view nickname) {
 
 bool RoomClient::connect(const std::string& host, std::uint16_t port) {
     if (state_ != ClientState::Disconnected) return false;
-    link_ = factory_ ? factory_() : nullptr;
-    if (!link_ || !link_->open(host, port)) {
-        link_.reset();
+    transport_ = factory_(host, port);
+    if (!transport_) {
         Log::warning("Room service: cannot connect to " + host + ":" + std::to_string(port));
         return false;
     }
@@ -51,8 +58,12 @@ bool RoomClient::connect(const std::string& host, std::uint16_t port) {
 }
 
 void RoomClient::disconnect() {
-    if (link_) link_->close();
-    link_.reset();
+    if (transport_ && server_ != net::kNoConnection) {
+        transport_->disconnect(server_);
+        transport_->flush();
+    }
+    transport_.reset();
+    server_ = net::kNoConnection;
     state_ = ClientState::Disconnected;
     room_ = {};
     incoming_.clear();
@@ -83,46 +94,56 @@ void RoomClient::leaveRoom() {
 bool RoomClient::requestSpawn(std::string_view templateName, const std::array<float, 3>& position,
                               const std::array<float, 4>& rotation) {
     if (state_ != ClientState::InRoom || templateName.empty()) return false;
-    const Bytes bytes = encode(SpawnRequest{std::string(templateName), position, rotation});
+    return send(SpawnRequest{std::string(templateName), position, rotation});
+}
+
+bool RoomClient::send(const ClientMessage& m) {
+    if (!transport_ || server_ == net::kNoConnection) return false;
+    const Bytes bytes = encode(m);
     if (bytes.empty()) return false;
-    link_->send(bytes);
+    transport_->send(server_, net::Channel::Reliable, bytes);
     lastSent_ = now_;
     return true;
 }
 
-void RoomClient::send(const ClientMessage& m) {
-    if (!link_) return;
-    const Bytes bytes = encode(m);
-    if (bytes.empty()) return;
-    link_->send(bytes);
-    lastSent_ = now_;
-}
-
 void RoomClient::poll(double now) {
     now_ = now;
-    if (!link_) return;
+    if (!transport_) return;
     events_.clear();
-    link_->poll(events_);
-    for (LinkEvent& e : events_) {
+    transport_->poll(events_);
+    for (net::TransportEvent& e : events_) {
         switch (e.kind) {
-            case LinkEvent::Kind::Connected:
+            case net::TransportEvent::Kind::Connected:
                 if (state_ != ClientState::Connecting) break;
+                server_ = e.connection;
                 state_ = ClientState::Greeting;
                 send(Hello{Limits::kProtocol, gameVersion_, nickname_});
                 break;
-            case LinkEvent::Kind::Received:
-                if (auto m = decodeServerMessage(e.bytes))
+            case net::TransportEvent::Kind::Packet:
+                if (e.connection != server_) break;
+                if (auto m = decodeServerMessage(e.data))
                     incoming_.push_back({std::move(*m)});
                 else
                     ++dropped_;
                 break;
-            case LinkEvent::Kind::Disconnected:
-                incoming_.push_back({std::nullopt});
-                link_.reset();
+            case net::TransportEvent::Kind::Disconnected:
+                lost();
                 return;
         }
     }
     if (state_ >= ClientState::Greeting && now - lastSent_ >= kPingInterval) send(Ping{});
+    flush();
+}
+
+void RoomClient::flush() {
+    if (transport_) transport_->flush();
+}
+
+// The end is queued behind what arrived before it, so the owner sees both in order.
+void RoomClient::lost() {
+    incoming_.push_back({std::nullopt});
+    transport_.reset();
+    server_ = net::kNoConnection;
 }
 
 Incoming RoomClient::takeIncoming() {
@@ -133,7 +154,8 @@ Incoming RoomClient::takeIncoming() {
 
 void RoomClient::apply(const Incoming& in) {
     if (!in.message) {
-        link_.reset();
+        transport_.reset();
+        server_ = net::kNoConnection;
         state_ = ClientState::Disconnected;
         room_ = {};
         return;

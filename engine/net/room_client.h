@@ -9,24 +9,26 @@
 #include <string>
 #include <vector>
 
-#include "engine/net/room_link.h"
 #include "engine/net/room_protocol.h"
+#include "engine/net/transport.h"
 
 namespace engine::room {
 
 enum class ClientState { Disconnected, Connecting, Greeting, Connected, InRoom };
 
-// Something that happened on the link, in arrival order: a message, or the link's end.
+// Something that happened on the connection, in arrival order: a message, or its end.
 struct Incoming {
     std::optional<ServerMessage> message;  // empty: the connection is gone
 };
 
 class RoomClient {
 public:
-    using LinkFactory = std::function<std::unique_ptr<RoomLink>()>;
+    // Opens a transport toward host:port (null when it cannot even start); the default is ENet.
+    using TransportFactory =
+        std::function<std::unique_ptr<net::Transport>(const std::string&, std::uint16_t)>;
     static constexpr double kPingInterval = 1.0;  // seconds; the server drops a silent client
 
-    explicit RoomClient(LinkFactory factory = makeEnetLink) : factory_(std::move(factory)) {}
+    explicit RoomClient(TransportFactory factory = {});
 
     // The version goes out with the greeting, so it must be set before connecting: clients of
     // different versions never meet. Refused (false) when over its bound or while connected.
@@ -45,8 +47,10 @@ public:
     bool requestSpawn(std::string_view templateName, const std::array<float, 3>& position,
                       const std::array<float, 4>& rotation);
 
-    // Reads the link; `now` is any steady clock in seconds (for the keep-alive).
+    // Reads the transport; `now` is any steady clock in seconds (for the keep-alive).
     void poll(double now);
+    // Sends what is queued (poll does it too).
+    void flush();
     // The oldest message not yet taken; apply() it before acting on it so the state matches.
     bool hasIncoming() const { return !incoming_.empty(); }
     Incoming takeIncoming();
@@ -61,16 +65,19 @@ public:
     std::uint64_t droppedMessages() const { return dropped_; }
 
 private:
-    void send(const ClientMessage& m);
+    bool send(const ClientMessage& m);
 
-    LinkFactory factory_;
-    std::unique_ptr<RoomLink> link_;
+    void lost();
+
+    TransportFactory factory_;
+    std::unique_ptr<net::Transport> transport_;
+    net::ConnectionId server_ = net::kNoConnection;
     std::string gameVersion_;
     std::string nickname_;
     ClientState state_ = ClientState::Disconnected;
     RoomJoined room_;
     std::deque<Incoming> incoming_;
-    std::vector<LinkEvent> events_;  // scratch for poll
+    std::vector<net::TransportEvent> events_;  // scratch for poll
     double lastSent_ = 0;
     double now_ = 0;
     std::uint64_t dropped_ = 0;

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/net/byte_stream.h"
+
 namespace engine::room {
 
 namespace {
@@ -15,22 +17,24 @@ namespace {
 class Writer {
 public:
     bool u8(std::uint8_t v) {
-        out_.push_back(v);
+        w_.u8(v);
         return true;
     }
     bool u16(std::uint16_t v) {
-        return u8(static_cast<std::uint8_t>(v)) && u8(static_cast<std::uint8_t>(v >> 8));
+        w_.u16(v);
+        return true;
     }
     bool u32(std::uint32_t v) {
-        for (int i = 0; i < 4; ++i) u8(static_cast<std::uint8_t>(v >> (8 * i)));
+        w_.u32(v);
         return true;
     }
-    bool f32(float v) { return check(std::isfinite(v)) && u32(std::bit_cast<std::uint32_t>(v)); }
+    bool f32(float v) {
+        w_.f32(v);
+        return check(std::isfinite(v));
+    }
     bool text(const std::string& s, std::size_t maxBytes) {
-        if (!check(validText(s, maxBytes))) return false;
-        u8(static_cast<std::uint8_t>(s.size()));
-        out_.insert(out_.end(), s.begin(), s.end());
-        return true;
+        w_.text(s);
+        return check(validText(s, maxBytes));
     }
     template <class E>
     bool code(const E& e, int last) {
@@ -54,73 +58,46 @@ public:
 
 private:
     Bytes out_;
+    net::ByteWriter w_{out_};
     bool ok_ = true;
 };
 
 class Reader {
 public:
-    explicit Reader(std::span<const std::uint8_t> in) : in_(in) {}
+    explicit Reader(std::span<const std::uint8_t> in) : r_(in) {}
 
-    bool u8(std::uint8_t& v) {
-        if (at_ >= in_.size()) return false;
-        v = in_[at_++];
-        return true;
-    }
-    bool u16(std::uint16_t& v) {
-        std::uint8_t a, b;
-        if (!u8(a) || !u8(b)) return false;
-        v = static_cast<std::uint16_t>(a | (b << 8));
-        return true;
-    }
-    bool u32(std::uint32_t& v) {
-        if (in_.size() - at_ < 4) return false;
-        v = 0;
-        for (int i = 0; i < 4; ++i) v |= std::uint32_t(in_[at_++]) << (8 * i);
-        return true;
-    }
-    bool f32(float& v) {
-        std::uint32_t bits;
-        if (!u32(bits)) return false;
-        v = std::bit_cast<float>(bits);
-        return std::isfinite(v);
-    }
+    bool u8(std::uint8_t& v) { return (v = r_.u8(), r_.ok()); }
+    bool u16(std::uint16_t& v) { return (v = r_.u16(), r_.ok()); }
+    bool u32(std::uint32_t& v) { return (v = r_.u32(), r_.ok()); }
+    bool f32(float& v) { return (v = r_.f32(), r_.ok()) && std::isfinite(v); }
     bool text(std::string& s, std::size_t maxBytes) {
-        std::uint8_t n;
-        if (!u8(n) || n > maxBytes || in_.size() - at_ < n) return false;
-        s.assign(reinterpret_cast<const char*>(in_.data() + at_), n);
-        at_ += n;
-        return validText(s, maxBytes);
+        return (s = r_.text(), r_.ok()) && validText(s, maxBytes);
     }
     template <class E>
     bool code(E& e, int last) {
-        std::uint8_t v;
-        if (!u8(v) || v < 1 || v > last) return false;
+        const int v = r_.u8();
         e = static_cast<E>(v);
-        return true;
+        return r_.ok() && v >= 1 && v <= last;
     }
     bool flags(bool& a, bool& b) {
-        std::uint8_t v;
-        if (!u8(v) || (v & ~3u)) return false;
+        const unsigned v = r_.u8();
         a = v & 1;
         b = v & 2;
-        return true;
+        return r_.ok() && !(v & ~3u);
     }
     bool count(std::size_t& n, int max) {
-        std::uint8_t v;
-        if (!u8(v) || v > max) return false;
-        n = v;
-        return true;
+        n = r_.u8();
+        return r_.ok() && n <= static_cast<std::size_t>(max);
     }
     template <class T>
     void resize(std::vector<T>& v, std::size_t n) {
         v.resize(n);
     }
     bool check(bool ok) const { return ok; }
-    bool done() const { return at_ == in_.size(); }
+    bool done() const { return r_.finished(); }
 
 private:
-    std::span<const std::uint8_t> in_;
-    std::size_t at_ = 0;
+    net::ByteReader r_;
 };
 
 // A rotation must be a usable one: a zero quaternion would turn a spawned object into NaNs.

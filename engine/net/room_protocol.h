@@ -120,7 +120,7 @@ struct Pong {};
 using ServerMessage = std::variant<Welcome, RoomJoined, Refused, PlayerEntered, PlayerLeft, NicknameChanged,
                                    Spawned, Despawned, Pong>;
 
-using Bytes = std::vector<std::uint8_t>;
+using Bytes = std::vector<std::uint8_t>;  // as the transports carry them
 
 // Encoding refuses (empty result) what the other side would refuse: texts over their bound or not
 // UTF-8, numbers out of range, a packet over kMaxMessageBytes.

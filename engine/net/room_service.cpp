@@ -9,7 +9,7 @@ namespace engine {
 
 RoomService::RoomService() = default;
 
-void RoomService::setLinkFactory(room::RoomClient::LinkFactory factory) {
+void RoomService::setTransportFactory(room::RoomClient::TransportFactory factory) {
     client_ = room::RoomClient(std::move(factory));
 }
 

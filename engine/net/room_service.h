@@ -32,7 +32,7 @@ public:
     // The address used by connectUsingSettings; the launcher sets it from its options.
     RoomServiceSettings settings;
     // Tests put a loopback here; the default is ENet.
-    void setLinkFactory(room::RoomClient::LinkFactory factory);
+    void setTransportFactory(room::RoomClient::TransportFactory factory);
 
     bool setGameVersion(std::string_view version) { return client_.setGameVersion(version); }
     const std::string& gameVersion() const { return client_.gameVersion(); }
@@ -70,6 +70,7 @@ public:
 
     void beginFrame() override;
     void beforeUpdate() override;
+    void endOfFrame() override { client_.flush(); }
     void sceneLoaded() override;
 
     const room::RoomClient& client() const { return client_; }

@@ -6,9 +6,9 @@
 
 #include "engine/core/game_object.h"
 #include "engine/net/room_callbacks.h"
-#include "engine/net/room_loopback.h"
 #include "engine/net/room_view.h"
 #include "support/engine_fixture.h"
+#include "support/room_server_fixture.h"
 
 namespace engine {
 namespace {
@@ -31,7 +31,6 @@ public:
 class RoomServiceTest : public testing_support::EngineTest {
 protected:
     RoomServiceTest() {
-        service().setLinkFactory([this] { return loop.makeLink(); });
         GameObject& t = GameObject::createTemplate("Jugador");
         t.addComponent<RoomView>();
         service().registerTemplate("Jugador", t);
@@ -45,30 +44,15 @@ protected:
         c.notes = &notes;
         return c;
     }
-    // A second player outside this engine, on the same server.
-    room::RoomClient& peer(const std::string& nickname) {
-        auto& p = peers.emplace_back(std::make_unique<room::RoomClient>([this] { return loop.makeLink(); }));
-        p->setGameVersion("1.0");
-        p->setNickname(nickname);
-        p->connect("127.0.0.1", 1);
-        pump(*p);
-        return *p;
-    }
-    // Twice: what the first poll answers arrives in the second.
-    static void pump(room::RoomClient& c) {
-        for (int i = 0; i < 2; ++i) {
-            c.poll(0);
-            while (c.hasIncoming()) c.apply(c.takeIncoming());
-        }
-    }
+    room::RoomClient& peer(const std::string& nickname) { return rooms.peer(nickname); }
+    void pump(room::RoomClient& c) { rooms.pump(c); }
     void connect() {
         ASSERT_TRUE(service().setGameVersion("1.0"));
         ASSERT_TRUE(service().connectUsingSettings());
         ASSERT_TRUE(stepUntil([&] { return service().isConnected(); }, 10));
     }
 
-    room::RoomLoopback loop;
-    std::vector<std::unique_ptr<room::RoomClient>> peers;
+    testing_support::InProcessRoomServer rooms{eng()};
     std::vector<std::string> notes;
 };
 
