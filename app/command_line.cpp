@@ -7,6 +7,8 @@
 #include <limits>
 
 #include "engine/io/file_io.h"
+#include "engine/net/room_protocol.h"
+#include "engine/net/room_server_options.h"
 
 namespace app {
 namespace {
@@ -106,6 +108,9 @@ const char* usageText() {
            "  --digest          print a digest of the final scene state (to compare runs)\n"
            "  --set-pref K=V    set preference K once the first scene runs; a whole number is stored\n"
            "                    as an int, another number as a float, anything else as a string\n"
+           "  --rooms HOST:PORT the room service's server (default 127.0.0.1:7350; port 1 to 65535)\n"
+           "  --room-create     on the room-code panel: connect and create a room\n"
+           "  --room-join CODE  on the room-code panel: connect and join the room CODE\n"
            "  --help            show this text\n"
            "Numbers are plain decimals: no blanks, no '+', no hex, inf or nan. SIGINT, SIGTERM and SIGHUP\n"
            "quit in order at the end of the frame (a second one quits at once).\n";
@@ -174,11 +179,15 @@ CommandLine parseCommandLine(std::span<const std::string_view> args) {
         const bool takesValue = arg == "--frames" || arg == "--seconds" || arg == "--fixed-dt" ||
                                 arg == "--scene" || arg == "--data-dir" || arg == "--seed" ||
                                 arg == "--input" || arg == "--set-pref" || arg == "--record" ||
-                                arg == "--screenshot-at";
+                                arg == "--screenshot-at" || arg == "--rooms" || arg == "--room-join";
         if (arg == "--help" || arg == "-h") {
             cl.exitCode = 0;
             cl.output = usageText();
             return cl;
+        }
+        if (arg == "--room-create") {
+            opt.roomCreate = true;
+            continue;
         }
         if (arg == "--headless" || arg == "--touch" || arg == "--digest") {
             (arg == "--headless" ? opt.headless : arg == "--touch" ? opt.touch : opt.digest) = true;
@@ -230,6 +239,17 @@ CommandLine parseCommandLine(std::span<const std::string_view> args) {
                 return refuse("--screenshot-at needs a file after S");
             opt.screenshotAt = *s;
             opt.screenshotPath = std::string(args[++i]);
+        } else if (arg == "--rooms") {
+            const auto hostPort = engine::room::parseHostAndPort(v);
+            if (!hostPort) return refuse("--rooms needs HOST:PORT with a port from 1 to 65535" + got);
+            opt.roomsHost = hostPort->first;
+            opt.roomsPort = hostPort->second;
+        } else if (arg == "--room-join") {
+            if (!engine::room::validText(v, engine::room::Limits::kMaxRoomName) || v.empty())
+                return refuse("--room-join needs a room name of 1 to " +
+                              std::to_string(engine::room::Limits::kMaxRoomName) + " bytes of plain text" +
+                              got);
+            opt.roomJoin = std::string(v);
         } else if (arg == "--input") {
             if (v.empty()) return refuse("--input needs a file");
             std::string error;
@@ -241,6 +261,8 @@ CommandLine parseCommandLine(std::span<const std::string_view> args) {
             opt.preferences.push_back({std::string(v.substr(0, eq)), typedValue(v.substr(eq + 1))});
         }
     }
+    if (opt.roomCreate && !opt.roomJoin.empty())
+        return refuse("--room-create and --room-join exclude each other");
     return cl;
 }
 

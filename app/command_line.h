@@ -47,6 +47,13 @@ struct LaunchOptions {
     std::optional<double> screenshotAt;  // unscaled seconds
     std::string screenshotPath;
     bool digest = false;  // print the final state digest
+    // The room service's address (--rooms HOST:PORT); empty host: the service's default.
+    std::string roomsHost;
+    std::uint16_t roomsPort = 0;
+    // Presses the room-code panel's buttons for a headless run: connect, then create a room or join
+    // the one named (--room-create, --room-join CODE).
+    bool roomCreate = false;
+    std::string roomJoin;
 };
 
 struct CommandLine {

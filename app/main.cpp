@@ -9,6 +9,7 @@
 
 #include "app/command_line.h"
 #include "app/quit_signals.h"
+#include "app/room_pilot.h"
 #include "app/state_digest.h"
 #include "combat/GameInput.h"
 #include "content/scenes/scene_registry.h"
@@ -22,6 +23,7 @@
 #include "engine/io/preferences.h"
 #include "engine/io/preferences_autosave.h"
 #include "engine/io/screenshot.h"
+#include "engine/net/room_service.h"
 #include "engine/render/gl/gl_window.h"
 
 namespace {
@@ -76,7 +78,16 @@ int main(int argc, char** argv) {
         if (!window) engine::Log::info("No window (" + why + "): running headless");
         if (window) window->input().touchMode = opt.touch;
     }
+    if (!opt.roomsHost.empty()) {
+        eng.service<engine::RoomService>().settings.host = opt.roomsHost;
+        eng.service<engine::RoomService>().settings.port = opt.roomsPort;
+    }
     eng.loadSceneNow(first);
+    if (opt.roomCreate || !opt.roomJoin.empty()) {
+        engine::GameObject& pilot = engine::GameObject::create("RoomPilot");
+        eng.dontDestroyOnLoad(pilot);
+        pilot.addComponent<app::RoomPilot>().joinCode = opt.roomJoin;
+    }
     // Changes made while the scene runs, like any a menu would make: saved at the next scene or the exit.
     for (const auto& setting : opt.preferences) applyPreference(setting);
     engine::Log::info("Running scene '" + app::escapeForMessage(first) + "'");

@@ -6,12 +6,11 @@
 
 #include "combat/GameInput.h"
 #include "combat/Scr_PlayerMovement.h"
+#include "data/VigilanciaDeAjustes.h"
 #include "engine/core/game_object.h"
 #include "engine/core/random.h"
 #include "engine/core/static_reset.h"
 #include "engine/core/time.h"
-#include "engine/io/data_folder.h"
-#include "engine/io/file_io.h"
 #include "engine/math/math_util.h"
 #include "engine/math/rotation.h"
 #include "engine/physics/physics.h"
@@ -38,29 +37,13 @@ void Scr_CameraThirdPerson::start() {
 }
 
 // A missing, unreadable or malformed file, or a sensitivity that is not a finite number, leaves it as it
-// was; one out of range is clamped here rather than replaced by the record's default.
+// was; one out of range is clamped rather than replaced by the record's default.
 void Scr_CameraThirdPerson::loadSensitivity() {
-    const auto path = engine::dataFolder() / SettingsFileName;
-    if (!engine::fileExists(path)) return;
-    const auto text = engine::readFile(path);
-    if (!text) return;
-    const auto lectura = SettingsFile::Leer(*text);
-    if (!lectura || lectura->estado("sensitivity01") == SettingsFile::Estado::NoValido) return;
-    const SettingsData& data = lectura->leido;
-    sensibilidadMouse =
-        sensibilidadMin + (sensibilidadMax - sensibilidadMin) * std::clamp(data.sensitivity01, 0.0f, 1.0f);
+    if (const auto s = SensibilidadDeAjustes(sensibilidadMin, sensibilidadMax)) sensibilidadMouse = *s;
 }
 
 void Scr_CameraThirdPerson::checkSettingsFile() {
-    fileCheckTimer_ += engine::Time::unscaledDeltaTime();
-    if (fileCheckTimer_ < FileCheckInterval) return;
-    fileCheckTimer_ = 0;
-    const auto path = engine::dataFolder() / SettingsFileName;
-    if (!engine::fileExists(path)) return;
-    const auto written = engine::lastWriteTime(path);
-    if (!written || written == settingsWriteTime_) return;
-    settingsWriteTime_ = written;
-    loadSensitivity();
+    if (vigilancia_.Cambio(engine::Time::unscaledDeltaTime())) loadSensitivity();
 }
 
 void Scr_CameraThirdPerson::update() {

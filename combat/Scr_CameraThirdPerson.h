@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "data/SettingsData.h"
+#include "data/VigilanciaDeAjustes.h"
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
 #include "engine/core/routine.h"
@@ -76,8 +77,7 @@ private:
     void cameraStep();
     engine::Routine explosionShake(float duracion, float magnitud);
 
-    float fileCheckTimer_ = 0;
-    std::optional<std::chrono::system_clock::time_point> settingsWriteTime_;
+    VigilanciaDeAjustes vigilancia_{FileCheckInterval};
     engine::RoutineHandle explosionRoutine_;
 
     static bool estaApuntando_;

@@ -6,6 +6,7 @@
 
 #include "combat/GameInput.h"
 #include "combat/Scr_AbilitySoundManager.h"
+#include "combat/SonidoDeSalto.h"
 #include "engine/anim/animator.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/game_object.h"
@@ -103,22 +104,10 @@ void Scr_PlayerMovement::jumpStep() {
 
 void Scr_PlayerMovement::playJumpSound() {
     if (isJumpSoundPlaying) return;
-    if (hiperActivo) {
-        if (Scr_AbilitySoundManager* sounds = soundManager.get()) {
-            sounds->OnHiperJump();
-            isJumpSoundPlaying = true;
-            return;
-        }
-    }
-    engine::AudioSource* source = audioSource.get();
+    static const Scrb_PlayerStats::ClipList sinClips;
     const Scrb_PlayerStats* definicion = playerStatsData.get();
-    if (!source || !definicion || definicion->jumpSounds.empty()) return;
-    const auto& clips = definicion->jumpSounds;
-    const auto& clip =
-        clips[static_cast<std::size_t>(engine::Random::range(0, static_cast<int>(clips.size())))];
-    if (!clip) return;
-    source->playOneShot(clip);
-    isJumpSoundPlaying = true;
+    isJumpSoundPlaying = ReproducirSonidoDeSalto(hiperActivo, soundManager.get(), audioSource.get(),
+                                                 definicion ? definicion->jumpSounds : sinClips);
 }
 
 void Scr_PlayerMovement::ActivarModoHiper(Scr_AbilitySoundManager* manager) {

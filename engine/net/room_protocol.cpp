@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/core/utf8.h"
 #include "engine/net/byte_stream.h"
 
 namespace engine::room {
@@ -207,38 +208,9 @@ std::optional<Variant> decodeAny(std::span<const std::uint8_t> bytes) {
 
 bool validText(std::string_view text, std::size_t maxBytes) {
     if (text.size() > maxBytes) return false;
-    for (std::size_t i = 0; i < text.size();) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        if (c < 0x20 || c == 0x7f) return false;
-        if (c < 0x80) {
-            ++i;
-            continue;
-        }
-        // Shortest forms only, no surrogates, nothing above U+10FFFF.
-        int extra;
-        std::uint32_t cp;
-        if (c >= 0xc2 && c <= 0xdf) {
-            extra = 1;
-            cp = c & 0x1f;
-        } else if (c >= 0xe0 && c <= 0xef) {
-            extra = 2;
-            cp = c & 0x0f;
-        } else if (c >= 0xf0 && c <= 0xf4) {
-            extra = 3;
-            cp = c & 0x07;
-        } else {
-            return false;
-        }
-        if (text.size() - i <= static_cast<std::size_t>(extra)) return false;
-        for (int k = 1; k <= extra; ++k) {
-            const auto d = static_cast<unsigned char>(text[i + static_cast<std::size_t>(k)]);
-            if ((d & 0xc0) != 0x80) return false;
-            cp = (cp << 6) | (d & 0x3f);
-        }
-        const std::uint32_t least[] = {0, 0x80, 0x800, 0x10000};
-        if (cp < least[extra] || cp > 0x10ffff || (cp >= 0xd800 && cp <= 0xdfff)) return false;
-        if (cp >= 0x80 && cp < 0xa0) return false;  // C1 controls
-        i += static_cast<std::size_t>(extra) + 1;
+    for (std::size_t at = 0; at < text.size();) {
+        const std::optional<char32_t> c = utf8::decode(text, at);
+        if (!c || *c < 0x20 || (*c >= 0x7f && *c < 0xa0)) return false;  // C0, DEL and C1 controls
     }
     return true;
 }

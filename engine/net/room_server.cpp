@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "engine/core/log.h"
+
 namespace engine::room {
 
 namespace {
@@ -116,6 +118,8 @@ void RoomServer::create(ClientId id, Client& c, const CreateRoom& m) {
     stats_.roomsOpen = rooms_.size();
     it->second.name = m.name;
     it->second.options = m.options;
+    Log::info("Room '" + m.name + "' opened for game version '" + c.gameVersion + "' by client " +
+              std::to_string(id));
     enter(id, c, it->first, it->second);
 }
 

@@ -131,6 +131,7 @@ void RoomService::dispatch(const room::ServerMessage& message) {
                 if (it == views_.end()) return;
                 if (GameObject* o = it->second.get()) Engine::get().destroy(*o);
                 views_.erase(it);
+                Log::info("Room service: view " + std::to_string(m.view) + " removed with its owner");
             }
         },
         message);
@@ -151,8 +152,11 @@ void RoomService::spawn(const room::Spawned& m) {
     GameObject& object = Engine::get().instantiate(*templ, position, rotation);
     RoomView* view = object.getComponent<RoomView>();
     if (!view) view = &object.addComponent<RoomView>();
-    view->assign(m.view, m.owner, m.owner == client_.localActor());
+    const bool mine = m.owner == client_.localActor();
+    view->assign(m.view, m.owner, mine);
     views_[m.view] = &object;
+    Log::info("Room service: spawned '" + m.templateName + "' as view " + std::to_string(m.view) +
+              " of actor " + std::to_string(m.owner) + (mine ? " (mine)" : " (not mine)"));
 }
 
 void RoomService::despawnAll() {
