@@ -58,6 +58,7 @@ bool RoomClient::connect(const std::string& host, std::uint16_t port) {
 }
 
 void RoomClient::disconnect() {
+    awaitingRoom_ = false;
     if (transport_ && server_ != net::kNoConnection) {
         transport_->disconnect(server_);
         transport_->flush();
@@ -70,18 +71,18 @@ void RoomClient::disconnect() {
 }
 
 bool RoomClient::createRoom(std::string_view name, const RoomOptions& options) {
-    if (state_ != ClientState::Connected || name.empty() || !validText(name, Limits::kMaxRoomName) ||
-        options.maxPlayers < 0 || options.maxPlayers > Limits::kMaxPlayersPerRoom)
+    if (state_ != ClientState::Connected || awaitingRoom_ || name.empty() ||
+        !validText(name, Limits::kMaxRoomName) || options.maxPlayers < 0 ||
+        options.maxPlayers > Limits::kMaxPlayersPerRoom)
         return false;
-    send(CreateRoom{std::string(name), options});
-    return true;
+    return awaitingRoom_ = send(CreateRoom{std::string(name), options});
 }
 
 bool RoomClient::joinRoom(std::string_view name) {
-    if (state_ != ClientState::Connected || name.empty() || !validText(name, Limits::kMaxRoomName))
+    if (state_ != ClientState::Connected || awaitingRoom_ || name.empty() ||
+        !validText(name, Limits::kMaxRoomName))
         return false;
-    send(JoinRoom{std::string(name)});
-    return true;
+    return awaitingRoom_ = send(JoinRoom{std::string(name)});
 }
 
 void RoomClient::leaveRoom() {
@@ -156,6 +157,7 @@ void RoomClient::apply(const Incoming& in) {
     if (!in.message) {
         transport_.reset();
         server_ = net::kNoConnection;
+        awaitingRoom_ = false;
         state_ = ClientState::Disconnected;
         room_ = {};
         return;
@@ -168,6 +170,9 @@ void RoomClient::apply(const Incoming& in) {
             } else if constexpr (std::is_same_v<T, RoomJoined>) {
                 state_ = ClientState::InRoom;
                 room_ = m;
+                awaitingRoom_ = false;
+            } else if constexpr (std::is_same_v<T, Refused>) {
+                if (m.operation != Operation::Spawn) awaitingRoom_ = false;
             } else if constexpr (std::is_same_v<T, PlayerEntered>) {
                 if (inRoom()) room_.players.push_back(m.player);
             } else if constexpr (std::is_same_v<T, PlayerLeft>) {

@@ -40,7 +40,8 @@ public:
 
     bool connect(const std::string& host, std::uint16_t port);
     void disconnect();
-    // Each refuses (false) what the server would refuse anyway: a bad name, the wrong state.
+    // Each refuses (false) what the server would refuse anyway: a bad name, the wrong state, a create or
+    // join while the answer to another is awaited.
     bool createRoom(std::string_view name, const RoomOptions& options);
     bool joinRoom(std::string_view name);
     void leaveRoom();
@@ -81,6 +82,7 @@ private:
     double lastSent_ = 0;
     double now_ = 0;
     std::uint64_t dropped_ = 0;
+    bool awaitingRoom_ = false;  // a create or join is out
 };
 
 }  // namespace engine::room

@@ -67,11 +67,15 @@ TEST_F(RoomServiceTest, ConnectCreateAndFailuresReachTheCallbacks) {
     ASSERT_TRUE(ana.createRoom("1111", {true, true, 1}));
     pump(ana);
 
-    service().createRoom("1111", {true, true, 2});
-    service().joinRoom("2222");
-    service().joinRoom("1111");
+    ASSERT_TRUE(service().createRoom("1111", {true, true, 2}));
+    EXPECT_FALSE(service().joinRoom("2222")) << "one request at a time";
+    stepFrames(2);
+    ASSERT_TRUE(service().joinRoom("2222"));
+    stepFrames(2);
+    ASSERT_TRUE(service().joinRoom("1111"));
+    stepFrames(2);
     ASSERT_TRUE(service().createRoom("3333", {true, true, 2}));
-    stepFrames(3);
+    stepFrames(2);
     EXPECT_EQ(notes,
               (std::vector<std::string>{"master", "create failed 1111 exists", "join failed 2222 not found",
                                         "join failed 1111 full", "joined 3333"}));
