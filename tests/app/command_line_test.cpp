@@ -87,6 +87,15 @@ TEST(CommandLine, OtherOptionsAndEscapedEchoes) {
         {{"--frames", "5\n"}, 2, "got '5\\x0a'"},
         {{"--set-pref", "=5"}, 2, "--set-pref needs KEY=VALUE, got '=5'"},
         {{"--set-pref", "novalue"}, 2, "--set-pref needs KEY=VALUE"},
+        {{"--rooms", "127.0.0.1:7350"}, std::nullopt, ""},
+        {{"--rooms", "127.0.0.1"}, 2, "--rooms needs HOST:PORT with a port from 1 to 65535, got '127.0.0.1'"},
+        {{"--rooms", "127.0.0.1:0"}, 2, "--rooms needs HOST:PORT"},
+        {{"--rooms", "127.0.0.1:65536"}, 2, "--rooms needs HOST:PORT"},
+        {{"--rooms", ":7350"}, 2, "--rooms needs HOST:PORT"},
+        {{"--room-join", " 12 "}, std::nullopt, ""},
+        {{"--room-join", ""}, 2, "--room-join needs a room name of 1 to 32 bytes"},
+        {{"--room-join", "12\n"}, 2, "--room-join needs a room name"},
+        {{"--room-create", "--room-join", "12"}, 2, "--room-create and --room-join exclude each other"},
     });
 }
 
@@ -108,6 +117,11 @@ TEST(CommandLine, ParsedValuesReachTheOptions) {
     EXPECT_EQ(o.preferences[3].value, PreferenceSetting::Value(std::string()));
     EXPECT_EQ(o.preferences[4].value, PreferenceSetting::Value(5e9f));  // past int range
     EXPECT_EQ(o.preferences[2].key, "c");
+
+    const LaunchOptions rooms = parse({"--rooms", "sala.example:9000", "--room-join", " 12 "}).options;
+    EXPECT_EQ(rooms.roomsHost, "sala.example");
+    EXPECT_EQ(rooms.roomsPort, 9000);
+    EXPECT_EQ(rooms.roomJoin, " 12 ") << "a code as typed";
 }
 
 TEST(CommandLine, InputMustBeABoundedRegularReplay) {
