@@ -106,6 +106,12 @@ const char* usageText() {
            "  --digest          print a digest of the final scene state (to compare runs)\n"
            "  --set-pref K=V    set preference K once the first scene runs; a whole number is stored\n"
            "                    as an int, another number as a float, anything else as a string\n"
+           "  --server [ADDRESS:]PORT  run a dedicated server of the networked game on PORT (0 to 65535;\n"
+           "                    0 picks a free one, written to the log) of ADDRESS (default every address)\n"
+           "  --host [ADDRESS:]PORT    the same as server and player in one\n"
+           "  --client ADDRESS:PORT    join the networked game at ADDRESS (IPv4 or host name), PORT 1 to "
+           "65535\n"
+           "                    (one of --server, --host and --client)\n"
            "  --help            show this text\n"
            "Numbers are plain decimals: no blanks, no '+', no hex, inf or nan. SIGINT, SIGTERM and SIGHUP\n"
            "quit in order at the end of the frame (a second one quits at once).\n";
@@ -174,7 +180,8 @@ CommandLine parseCommandLine(std::span<const std::string_view> args) {
         const bool takesValue = arg == "--frames" || arg == "--seconds" || arg == "--fixed-dt" ||
                                 arg == "--scene" || arg == "--data-dir" || arg == "--seed" ||
                                 arg == "--input" || arg == "--set-pref" || arg == "--record" ||
-                                arg == "--screenshot-at";
+                                arg == "--screenshot-at" || arg == "--server" || arg == "--host" ||
+                                arg == "--client";
         if (arg == "--help" || arg == "-h") {
             cl.exitCode = 0;
             cl.output = usageText();
@@ -230,6 +237,28 @@ CommandLine parseCommandLine(std::span<const std::string_view> args) {
                 return refuse("--screenshot-at needs a file after S");
             opt.screenshotAt = *s;
             opt.screenshotPath = std::string(args[++i]);
+        } else if (arg == "--server" || arg == "--host" || arg == "--client") {
+            if (opt.net.mode != NetOptions::Mode::None)
+                return refuse("only one of --server, --host and --client may be given");
+            const bool client = arg == "--client";
+            std::string_view portText = v;
+            const std::size_t colon = v.rfind(':');
+            if (client && (colon == std::string_view::npos || colon == 0))
+                return refuse("--client needs ADDRESS:PORT" + got);
+            if (colon != std::string_view::npos) {
+                if (colon == 0) return refuse(std::string(arg) + " needs [ADDRESS:]PORT" + got);
+                opt.net.address = std::string(v.substr(0, colon));
+                portText = v.substr(colon + 1);
+            }
+            const auto port = parseWhole<std::uint32_t>(portText);
+            const std::uint32_t lowest = client ? 1 : 0;
+            if (!port || *port < lowest || *port > 65535)
+                return refuse(std::string(arg) + " needs a port from " + std::to_string(lowest) +
+                              " to 65535" + got);
+            opt.net.port = static_cast<std::uint16_t>(*port);
+            opt.net.mode = arg == "--server" ? NetOptions::Mode::Server
+                           : arg == "--host" ? NetOptions::Mode::Host
+                                             : NetOptions::Mode::Client;
         } else if (arg == "--input") {
             if (v.empty()) return refuse("--input needs a file");
             std::string error;

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "content/scenes/multiplayer.h"
 #include "content/scenes/ops_map.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
@@ -38,6 +39,7 @@ void registerScenes(engine::Engine& engine) {
         engine::GameObject::create("Heartbeat").addComponent<BootHeartbeat>();
         ConstruirOpsMap();
     });
+    engine.registerScene("Scn_Multiplayer", [] { ConstruirMultiplayer(); });
 }
 
 // Until the menus exist the game opens on the garden map.
