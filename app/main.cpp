@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/command_line.h"
+#include "app/net_launch.h"
 #include "app/quit_signals.h"
 #include "app/room_pilot.h"
 #include "app/state_digest.h"
@@ -61,12 +62,16 @@ int main(int argc, char** argv) {
     if (opt.input) engine::Input::system().playReplay(std::move(*opt.input));
     content::registerScenes(eng);
     content::registerAbilityTemplates(eng);
-    const std::string first = opt.scene.empty() ? content::firstScene() : opt.scene;
+    const bool networked = opt.net.mode != app::NetOptions::Mode::None;
+    const std::string first = !opt.scene.empty() ? opt.scene
+                              : networked        ? app::kNetworkedScene
+                                                 : content::firstScene();
     if (!eng.hasScene(first)) {
         std::string known;
         for (auto& n : eng.sceneNames()) known += (known.empty() ? "" : ", ") + n;
         return usageError("unknown scene '" + app::escapeForMessage(first) + "' (known: " + known + ")");
     }
+    if (networked && !app::startNetSession(opt.net)) return 1;
     eng.service<engine::PreferencesAutosave>();
     eng.onShutdown([] { engine::Preferences::saveShared(); });
     // Set for every run, so a replay recorded in the window plays the same headless.
@@ -134,11 +139,14 @@ int main(int argc, char** argv) {
                 app::QuitSignals::sleepUntil(lastWall +
                                              std::chrono::duration_cast<std::chrono::steady_clock::duration>(
                                                  std::chrono::duration<double>(1.0 / fps)));
-        } else if (!bounded)
+        } else if (!bounded || networked)
+            // A networked run keeps pace with the clock even when bounded: the other machines do too.
             app::QuitSignals::sleepUntil(
                 startWall + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
                                 std::chrono::duration<double>(static_cast<double>(frame) * opt.fixedDt)));
     }
+    if (const auto* session = eng.findService<engine::net::NetSession>(); session && networked)
+        engine::Log::info(app::netStatsLine(session->stats()));
     if (opt.digest)
         std::printf("state digest %016llx\n", static_cast<unsigned long long>(app::stateDigest(eng)));
     if (!opt.recordPath.empty() && window) {

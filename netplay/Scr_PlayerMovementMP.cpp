@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "combat/Scr_AbilitySoundManager.h"
-#include "combat/SonidoDeSalto.h"
+#include "combat/Scr_PlayerMovement.h"
 #include "engine/anim/animator.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/game_object.h"
@@ -32,23 +32,21 @@ void Scr_PlayerMovementMP::start() {
     }
     if (!camaraTransform)
         if (engine::Camera* main = engine::Camera::main()) camaraTransform = &main->transform();
-    if (const auto s = SensibilidadDeAjustes(sensibilidadMin, sensibilidadMax)) sensibilidadMouse = *s;
+    if (const auto s = LectorDeSensibilidad::Leer(sensibilidadMin, sensibilidadMax)) sensibilidadMouse = *s;
     ConfigurarMouse(true);
 }
 
 void Scr_PlayerMovementMP::update() {
     if (sinReferencias_ || !isMine() || engine::Time::timeScale() == 0) return;
-    if (vigilancia_.Cambio(engine::Time::unscaledDeltaTime()))
-        if (const auto s = SensibilidadDeAjustes(sensibilidadMin, sensibilidadMax)) sensibilidadMouse = *s;
+    if (const auto s = settings_.Revisar(engine::Time::unscaledDeltaTime(), sensibilidadMin, sensibilidadMax))
+        sensibilidadMouse = *s;
     const float dt = engine::Time::deltaTime();
     if (engine::Cursor::lockState() == engine::CursorLockMode::Locked) {
         movementStep(dt);
         cameraStep(dt);
     }
-    if (isJumpSoundPlaying) {
-        const engine::AudioSource* source = audioSource.get();
-        if (source && !source->isPlaying() && source->oneShotsPlaying() == 0) isJumpSoundPlaying = false;
-    }
+    if (isJumpSoundPlaying && audioSource && Scr_PlayerMovement::SonidoDeSaltoTermino(audioSource.get()))
+        isJumpSoundPlaying = false;
 }
 
 void Scr_PlayerMovementMP::movementStep(float dt) {
@@ -74,8 +72,7 @@ void Scr_PlayerMovementMP::movementStep(float dt) {
     engine::Animator* anim = animator.get();
     if (anim) anim->setBool("isWalking", h != 0 || v != 0);
     if (engine::Input::getKeyDown(engine::KeyCode::Space) && isGrounded) {
-        // A positive gravity or a negative height would ask for the root of a negative number.
-        velocityG.y = std::sqrt(std::max(0.0f, gravity * jumpMultiplier * jumpHeight * -2.0f));
+        velocityG.y = Scr_PlayerMovement::VelocidadDeSalto(gravity, jumpMultiplier, jumpHeight);
         playJumpSound();
     }
     if (anim) anim->setBool("isSaltando", !isGrounded);
@@ -88,8 +85,8 @@ void Scr_PlayerMovementMP::applyGravity(float dt) {
 
 void Scr_PlayerMovementMP::playJumpSound() {
     if (isJumpSoundPlaying) return;
-    isJumpSoundPlaying =
-        ReproducirSonidoDeSalto(hiperActivo, soundManager.get(), audioSource.get(), jumpSounds);
+    isJumpSoundPlaying = Scr_PlayerMovement::SonidoDeSalto(hiperActivo ? soundManager.get() : nullptr,
+                                                           audioSource.get(), jumpSounds);
 }
 
 void Scr_PlayerMovementMP::cameraStep(float dt) {

@@ -4,8 +4,8 @@
 // off and do nothing.
 #include <glm/vec3.hpp>
 
+#include "combat/LectorDeSensibilidad.h"
 #include "data/SettingsData.h"
-#include "data/VigilanciaDeAjustes.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/core/ref.h"
 #include "engine/core/transform.h"
@@ -58,7 +58,7 @@ public:
     float hitRollActual = 0;
     float hitPitchActual = 0;
     static constexpr const char* SettingsFileName = SettingsFile::SettingsFileName;
-    static constexpr float FileCheckInterval = 1;  // seconds of unscaled time
+    static constexpr float FileCheckInterval = LectorDeSensibilidad::FileCheckInterval;
 
     engine::Ref<engine::AudioSource> audioSource;  // from the object when unset
     std::vector<engine::AudioClipPtr> jumpSounds;
@@ -83,7 +83,7 @@ private:
     void playJumpSound();
     void cameraStep(float dt);
 
-    VigilanciaDeAjustes vigilancia_{FileCheckInterval};
+    LectorDeSensibilidad settings_;
     bool estaApuntando_ = false;
     bool sinReferencias_ = false;  // warned at start; the controller then does nothing
 };

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "content/scenes/multiplayer.h"
 #include "content/scenes/ops_map.h"
 #include "content/scenes/sala_por_codigo.h"
 #include "engine/core/game_object.h"
@@ -41,6 +42,7 @@ void registerScenes(engine::Engine& engine) {
         engine::GameObject::create("AdminKey").addComponent<InputForAdmins>();
         ConstruirOpsMap();
     });
+    engine.registerScene("Scn_Multiplayer", [] { ConstruirMultiplayer(); });
     RegistrarSalaPorCodigo(engine);
 }
 

@@ -11,6 +11,8 @@ void NetworkBehaviour::awake() {
     networkAwake();
 }
 
+NetworkObject* NetworkBehaviour::networkObject() const { return object_.get(); }
+
 bool NetworkBehaviour::isServer() const {
     const NetworkObject* o = object_.get();
     return o && o->isServer();

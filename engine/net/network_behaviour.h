@@ -33,7 +33,7 @@ public:
     virtual void onStartServer() {}
     virtual void onStartClient() {}
 
-    NetworkObject* networkObject() const { return object_.get(); }
+    NetworkObject* networkObject() const;
     bool isServer() const;
     bool isClient() const;
     bool isOwner() const;

@@ -167,3 +167,35 @@ TEST(EscapeForMessage, ControlsAndBrokenUtf8AreWrittenAsHex) {
 
 }  // namespace
 }  // namespace app
+
+namespace app {
+namespace {
+
+TEST(CommandLine, NetworkedRunsTakeOnePortOrOneAddressAndPort) {
+    expectCases({
+        {{"--server", "7777"}, std::nullopt, ""},
+        {{"--server", "0"}, std::nullopt, ""},  // a free port, picked by the system
+        {{"--server", "127.0.0.1:0"}, std::nullopt, ""},
+        {{"--host", "1"}, std::nullopt, ""},
+        {{"--client", "127.0.0.1:65535"}, std::nullopt, ""},
+        {{"--client", "localhost:7777"}, std::nullopt, ""},
+        {{"--server", "65536"}, 2, "--server needs a port from 0 to 65535, got '65536'"},
+        {{"--server", ":80"}, 2, "--server needs [ADDRESS:]PORT"},
+        {{"--server", "+7"}, 2, "--server needs a port"},
+        {{"--host", "77x"}, 2, "--host needs a port"},
+        {{"--client", "7777"}, 2, "--client needs ADDRESS:PORT, got '7777'"},
+        {{"--client", ":7777"}, 2, "--client needs ADDRESS:PORT"},
+        {{"--client", "127.0.0.1:"}, 2, "--client needs a port from 1 to 65535"},
+        {{"--client", "127.0.0.1:0"}, 2, "--client needs a port from 1 to 65535"},
+        {{"--client", "127.0.0.1:-1"}, 2, "--client needs a port"},
+        {{"--server", "7777", "--client", "127.0.0.1:7777"}, 2, "only one of --server, --host and --client"},
+        {{"--server"}, 2, "--server needs a value"},
+    });
+    const CommandLine cl = parse({"--client", "10.0.0.2:7001"});
+    EXPECT_EQ(cl.options.net.mode, NetOptions::Mode::Client);
+    EXPECT_EQ(cl.options.net.address, "10.0.0.2");
+    EXPECT_EQ(cl.options.net.port, 7001);
+}
+
+}  // namespace
+}  // namespace app
