@@ -145,8 +145,11 @@ void RoomServer::enter(ClientId id, Client& c, const std::string& key, Room& roo
     room.members.push_back({id, c.actor});
 
     RoomJoined joined{room.name, c.actor, room.options, {}};
-    for (const Member& member : room.members)
-        joined.players.push_back({member.actor, clients_[member.client].nickname});
+    for (const Member& member : room.members) {
+        auto other = clients_.find(member.client);
+        joined.players.push_back(
+            {member.actor, other != clients_.end() ? other->second.nickname : std::string()});
+    }
     send(id, joined);
     for (const Spawned& s : room.spawns) send(id, s);
 }

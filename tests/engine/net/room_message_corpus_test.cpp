@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "engine/core/log.h"
 #include "engine/net/room_server.h"
 
 namespace engine::room {
@@ -21,6 +22,7 @@ public:
 TEST(RoomMessageCorpus, EverySeedIsDecodedOrRefusedAsItsNameSays) {
     const auto corpus = std::filesystem::path(__FILE__).parent_path() / "../../fuzz/corpus/room_message";
     ASSERT_TRUE(std::filesystem::is_directory(corpus)) << corpus;
+    LogCapture quiet;
     int seeds = 0;
     for (const auto& entry : std::filesystem::directory_iterator(corpus)) {
         ++seeds;

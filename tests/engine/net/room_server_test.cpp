@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <map>
 
+#include "engine/core/log.h"
+
 namespace engine::room {
 namespace {
 
@@ -51,6 +53,7 @@ protected:
         return r.back().reason;
     }
 
+    engine::LogCapture log;
     Recorder out;
     RoomServer server;
     double now = 0;
@@ -70,6 +73,7 @@ TEST_F(RoomServerTest, AGreetingIsWelcomedAndTheCreatorIsActorOne) {
     ASSERT_EQ(joined[0].players.size(), 1u);
     EXPECT_EQ(joined[0].players[0].nickname, "Ana");
     EXPECT_EQ(server.stats().roomsCreated, 1u);
+    EXPECT_TRUE(log.contains(engine::LogLevel::Info, "Room '4321' opened for game version '1.0'"));
 }
 
 TEST_F(RoomServerTest, JoinRules) {
