@@ -30,14 +30,14 @@ bool RoomService::isConnected() const {
 bool RoomService::createRoom(std::string_view name, const room::RoomOptions& options) {
     if (client_.createRoom(name, options)) return true;
     Log::warning("Room service: cannot ask for room '" + std::string(name) +
-                 "' (not connected, already in a room, or a bad name)");
+                 "' (not connected, in a room, another request out, or a bad name)");
     return false;
 }
 
 bool RoomService::joinRoom(std::string_view name) {
     if (client_.joinRoom(name)) return true;
     Log::warning("Room service: cannot ask to join room '" + std::string(name) +
-                 "' (not connected, already in a room, or a bad name)");
+                 "' (not connected, in a room, another request out, or a bad name)");
     return false;
 }
 
