@@ -1,6 +1,6 @@
 #include "content/scenes/multiplayer.h"
 
-#include <array>
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -146,13 +146,15 @@ public:
 
 private:
     void Aparecer(ConnectionId dueño) {
-        static constexpr std::array<glm::vec3, 4> kPuntos = {glm::vec3{-4, 1, 0}, glm::vec3{4, 1, 0},
-                                                             glm::vec3{0, 1, -4}, glm::vec3{0, 1, 4}};
+        // A ring of eight places, then a wider ring: two characters never start inside each other.
+        const std::size_t n = siguiente_++;
+        const float angulo = glm::radians(45.0f * static_cast<float>(n % 8));
+        const float radio = 4.0f + 2.0f * static_cast<float>(n / 8);
         NetSession& sesion = NetSession::get();
         GameObject* plantilla = sesion.spawnable(kJugadorEnRed);
         if (!plantilla) return;
-        GameObject& j =
-            engine::instantiate(*plantilla, kPuntos[siguiente_++ % kPuntos.size()], glm::quat(1, 0, 0, 0));
+        GameObject& j = engine::instantiate(
+            *plantilla, {radio * std::sin(angulo), 1, radio * std::cos(angulo)}, glm::quat(1, 0, 0, 0));
         if (sesion.spawn(j, dueño))
             engine::Log::info("net: player joined (connection " + std::to_string(dueño) + ")");
     }
