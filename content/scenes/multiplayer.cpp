@@ -13,6 +13,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/core/time.h"
 #include "engine/fx/light.h"
 #include "engine/net/net_session.h"
 #include "engine/net/network_object.h"
@@ -138,7 +139,16 @@ public:
         }
     }
     void update() override {
-        const int vistos = static_cast<int>(engine::findAll<Scr_PlayerMovementMultiplayer>(true).size());
+        // Once a second, over the session's objects only.
+        sinceCount_ += engine::Time::unscaledDeltaTime();
+        if (sinceCount_ < 1.0f && vistos_ >= 0) return;
+        sinceCount_ = 0;
+        const NetSession* sesion = NetSession::find();
+        if (!sesion) return;
+        int vistos = 0;
+        for (const auto& [id, objeto] : sesion->objects())
+            if (const engine::net::NetworkObject* o = objeto.get(); o && o->templateName == kJugadorEnRed)
+                ++vistos;
         if (vistos == vistos_) return;
         vistos_ = vistos;
         engine::Log::info("net: " + std::to_string(vistos) + " players in view");
@@ -162,6 +172,7 @@ private:
     engine::Subscription llegadas_, union_;
     std::size_t siguiente_ = 0;
     int vistos_ = -1;
+    float sinceCount_ = 0;
 };
 
 }  // namespace
