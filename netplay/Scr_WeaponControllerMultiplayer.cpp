@@ -60,7 +60,12 @@ const std::shared_ptr<Scrb_WeaponData>& Scr_WeaponControllerMultiplayer::weaponD
 }
 
 void Scr_WeaponControllerMultiplayer::weaponData(std::shared_ptr<Scrb_WeaponData> value) {
-    if (Scr_WeaponController* w = arma.get()) w->weaponData(std::move(value));
+    Scr_WeaponController* w = arma.get();
+    if (!w || value == w->weaponData()) return;
+    // A new weapon starts with full magazines on every side: the server's refills and gates go too.
+    for (engine::RoutineHandle& r : rellenos_) stopRoutine(r);
+    proximoDisparoServidor_ = {};
+    w->weaponData(std::move(value));
 }
 
 // ---- owner -------------------------------------------------------------------------------------------

@@ -1,6 +1,6 @@
 #include "content/scenes/multiplayer.h"
 
-#include <array>
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -13,6 +13,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/core/time.h"
 #include "engine/fx/light.h"
 #include "engine/net/net_session.h"
 #include "engine/net/network_object.h"
@@ -138,7 +139,16 @@ public:
         }
     }
     void update() override {
-        const int vistos = static_cast<int>(engine::findAll<Scr_PlayerMovementMultiplayer>(true).size());
+        // Once a second, over the session's objects only.
+        sinceCount_ += engine::Time::unscaledDeltaTime();
+        if (sinceCount_ < 1.0f && vistos_ >= 0) return;
+        sinceCount_ = 0;
+        const NetSession* sesion = NetSession::find();
+        if (!sesion) return;
+        int vistos = 0;
+        for (const auto& [id, objeto] : sesion->objects())
+            if (const engine::net::NetworkObject* o = objeto.get(); o && o->templateName == kJugadorEnRed)
+                ++vistos;
         if (vistos == vistos_) return;
         vistos_ = vistos;
         engine::Log::info("net: " + std::to_string(vistos) + " players in view");
@@ -146,13 +156,15 @@ public:
 
 private:
     void Aparecer(ConnectionId dueño) {
-        static constexpr std::array<glm::vec3, 4> kPuntos = {glm::vec3{-4, 1, 0}, glm::vec3{4, 1, 0},
-                                                             glm::vec3{0, 1, -4}, glm::vec3{0, 1, 4}};
+        // A ring of eight places, then a wider ring: two characters never start inside each other.
+        const std::size_t n = siguiente_++;
+        const float angulo = glm::radians(45.0f * static_cast<float>(n % 8));
+        const float radio = 4.0f + 2.0f * static_cast<float>(n / 8);
         NetSession& sesion = NetSession::get();
         GameObject* plantilla = sesion.spawnable(kJugadorEnRed);
         if (!plantilla) return;
-        GameObject& j =
-            engine::instantiate(*plantilla, kPuntos[siguiente_++ % kPuntos.size()], glm::quat(1, 0, 0, 0));
+        GameObject& j = engine::instantiate(
+            *plantilla, {radio * std::sin(angulo), 1, radio * std::cos(angulo)}, glm::quat(1, 0, 0, 0));
         if (sesion.spawn(j, dueño))
             engine::Log::info("net: player joined (connection " + std::to_string(dueño) + ")");
     }
@@ -160,6 +172,7 @@ private:
     engine::Subscription llegadas_, union_;
     std::size_t siguiente_ = 0;
     int vistos_ = -1;
+    float sinceCount_ = 0;
 };
 
 }  // namespace

@@ -87,6 +87,8 @@ public:
     bool spawn(GameObject& instance, ConnectionId owner = kNoConnection);
     // The spawned object with that id on this machine, or null.
     NetworkObject* object(NetId id) const;
+    // Every spawned object this machine has, by id (an entry reads null once its object is gone).
+    const std::map<NetId, Ref<NetworkObject>>& objects() const { return objects_; }
 
     const NetStats& stats() const { return stats_; }
 

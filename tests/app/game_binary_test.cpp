@@ -11,6 +11,8 @@
 #include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -92,6 +94,53 @@ TEST_F(GameBinary, ABoundedRunWithTheShortestFrameTimeEnds) {
     const std::optional<int> status = game.wait();
     ASSERT_TRUE(status) << game.log();
     EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << *status;
+}
+
+// The number after `label` in the last line of the log that has it, or -1.
+long long numberAfter(const std::string& log, const std::string& label) {
+    const std::regex re(label + " ?([0-9]+)");
+    long long last = -1;
+    for (auto it = std::sregex_iterator(log.begin(), log.end(), re); it != std::sregex_iterator(); ++it)
+        last = std::stoll((*it)[1].str());
+    return last;
+}
+
+// Three processes of the real game over UDP on 127.0.0.1: a dedicated server on a port the system picks
+// (no race for a free port), a client that holds fire and one that watches. Both clients join and see both
+// characters; the watcher sees the shooter's shot effects, which only the server's accepted shots send.
+TEST_F(GameBinary, AServerAndTwoClientsPlayOverUdp) {
+    const std::string fire = (dir / "fire.txt").string();
+    std::ofstream(fire) << "1 mouse_down 0\n";
+    GameProcess server({"--headless", "--server", "127.0.0.1:0", "--data-dir", (dir / "server").string()});
+    ASSERT_TRUE(server.started());
+    ASSERT_TRUE(server.waitForLog("Running scene 'Scn_Multiplayer'")) << server.log();
+    const long long port = numberAfter(server.log(), "listening on 127.0.0.1:");
+    ASSERT_GT(port, 0) << server.log();
+    const std::string address = "127.0.0.1:" + std::to_string(port);
+    GameProcess shooter({"--headless", "--client", address, "--seconds", "5", "--input", fire, "--data-dir",
+                         (dir / "shooter").string()});
+    GameProcess watcher(
+        {"--headless", "--client", address, "--seconds", "5", "--data-dir", (dir / "watcher").string()});
+    ASSERT_TRUE(shooter.started() && watcher.started());
+    for (GameProcess* client : {&shooter, &watcher}) {
+        const std::optional<int> status = client->wait();
+        ASSERT_TRUE(status) << client->log();
+        EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << client->log();
+        EXPECT_THAT(client->log(), testing::HasSubstr("net: joined as connection"));
+        EXPECT_THAT(client->log(), testing::HasSubstr("net: 2 players in view"));
+        EXPECT_EQ(numberAfter(client->log(), "malformed"), 0) << client->log();
+    }
+    EXPECT_GT(numberAfter(watcher.log(), "calls"), 0) << watcher.log();
+    server.signal(SIGTERM);
+    const std::optional<int> status = server.wait();
+    ASSERT_TRUE(status) << server.log();
+    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << server.log();
+    EXPECT_THAT(server.log(), testing::HasSubstr("net: player joined (connection 1)"));
+    EXPECT_THAT(server.log(), testing::HasSubstr("net: player joined (connection 2)"));
+    // The shooter's requests arrived and none was malformed or refused.
+    EXPECT_GT(numberAfter(server.log(), "calls"), 0) << server.log();
+    EXPECT_EQ(numberAfter(server.log(), "malformed"), 0);
+    EXPECT_EQ(numberAfter(server.log(), "refused"), 0);
 }
 
 }  // namespace
