@@ -7,6 +7,8 @@
 #include <limits>
 
 #include "engine/io/file_io.h"
+#include "engine/net/room_protocol.h"
+#include "engine/net/room_server_options.h"
 
 namespace app {
 namespace {
@@ -106,6 +108,15 @@ const char* usageText() {
            "  --digest          print a digest of the final scene state (to compare runs)\n"
            "  --set-pref K=V    set preference K once the first scene runs; a whole number is stored\n"
            "                    as an int, another number as a float, anything else as a string\n"
+           "  --rooms HOST:PORT the room service's server (default 127.0.0.1:7350; port 1 to 65535)\n"
+           "  --room-create     on the room-code panel: connect and create a room\n"
+           "  --room-join CODE  on the room-code panel: connect and join the room CODE\n"
+           "  --server [ADDRESS:]PORT  run a dedicated server of the networked game on PORT (0 to 65535;\n"
+           "                    0 picks a free one, written to the log) of ADDRESS (default every address)\n"
+           "  --host [ADDRESS:]PORT    the same as server and player in one\n"
+           "  --client ADDRESS:PORT    join the networked game at ADDRESS (IPv4 or host name), PORT 1 to "
+           "65535\n"
+           "                    (one of --server, --host and --client)\n"
            "  --help            show this text\n"
            "Numbers are plain decimals: no blanks, no '+', no hex, inf or nan. SIGINT, SIGTERM and SIGHUP\n"
            "quit in order at the end of the frame (a second one quits at once).\n";
@@ -174,11 +185,16 @@ CommandLine parseCommandLine(std::span<const std::string_view> args) {
         const bool takesValue = arg == "--frames" || arg == "--seconds" || arg == "--fixed-dt" ||
                                 arg == "--scene" || arg == "--data-dir" || arg == "--seed" ||
                                 arg == "--input" || arg == "--set-pref" || arg == "--record" ||
-                                arg == "--screenshot-at";
+                                arg == "--screenshot-at" || arg == "--server" || arg == "--host" ||
+                                arg == "--client" || arg == "--rooms" || arg == "--room-join";
         if (arg == "--help" || arg == "-h") {
             cl.exitCode = 0;
             cl.output = usageText();
             return cl;
+        }
+        if (arg == "--room-create") {
+            opt.roomCreate = true;
+            continue;
         }
         if (arg == "--headless" || arg == "--touch" || arg == "--digest") {
             (arg == "--headless" ? opt.headless : arg == "--touch" ? opt.touch : opt.digest) = true;
@@ -230,6 +246,39 @@ CommandLine parseCommandLine(std::span<const std::string_view> args) {
                 return refuse("--screenshot-at needs a file after S");
             opt.screenshotAt = *s;
             opt.screenshotPath = std::string(args[++i]);
+        } else if (arg == "--rooms") {
+            const auto hostPort = engine::room::parseHostAndPort(v);
+            if (!hostPort) return refuse("--rooms needs HOST:PORT with a port from 1 to 65535" + got);
+            opt.roomsHost = hostPort->first;
+            opt.roomsPort = hostPort->second;
+        } else if (arg == "--room-join") {
+            if (!engine::room::validText(v, engine::room::Limits::kMaxRoomName) || v.empty())
+                return refuse("--room-join needs a room name of 1 to " +
+                              std::to_string(engine::room::Limits::kMaxRoomName) + " bytes of plain text" +
+                              got);
+            opt.roomJoin = std::string(v);
+        } else if (arg == "--server" || arg == "--host" || arg == "--client") {
+            if (opt.net.mode != NetOptions::Mode::None)
+                return refuse("only one of --server, --host and --client may be given");
+            const bool client = arg == "--client";
+            std::string_view portText = v;
+            const std::size_t colon = v.rfind(':');
+            if (client && (colon == std::string_view::npos || colon == 0))
+                return refuse("--client needs ADDRESS:PORT" + got);
+            if (colon != std::string_view::npos) {
+                if (colon == 0) return refuse(std::string(arg) + " needs [ADDRESS:]PORT" + got);
+                opt.net.address = std::string(v.substr(0, colon));
+                portText = v.substr(colon + 1);
+            }
+            const auto port = parseWhole<std::uint32_t>(portText);
+            const std::uint32_t lowest = client ? 1 : 0;
+            if (!port || *port < lowest || *port > 65535)
+                return refuse(std::string(arg) + " needs a port from " + std::to_string(lowest) +
+                              " to 65535" + got);
+            opt.net.port = static_cast<std::uint16_t>(*port);
+            opt.net.mode = arg == "--server" ? NetOptions::Mode::Server
+                           : arg == "--host" ? NetOptions::Mode::Host
+                                             : NetOptions::Mode::Client;
         } else if (arg == "--input") {
             if (v.empty()) return refuse("--input needs a file");
             std::string error;
@@ -241,6 +290,8 @@ CommandLine parseCommandLine(std::span<const std::string_view> args) {
             opt.preferences.push_back({std::string(v.substr(0, eq)), typedValue(v.substr(eq + 1))});
         }
     }
+    if (opt.roomCreate && !opt.roomJoin.empty())
+        return refuse("--room-create and --room-join exclude each other");
     return cl;
 }
 

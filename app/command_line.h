@@ -31,6 +31,15 @@ struct PreferenceSetting {
     Value value;
 };
 
+// A networked run: a dedicated server or a host listening on PORT (0: a free one) of ADDRESS (empty: every
+// address), or a client joining ADDRESS:PORT (an IPv4 address or a host name).
+struct NetOptions {
+    enum class Mode { None, Server, Host, Client };
+    Mode mode = Mode::None;
+    std::string address;
+    std::uint16_t port = 0;
+};
+
 struct LaunchOptions {
     bool headless = false;
     std::optional<std::int64_t> frames;
@@ -47,6 +56,14 @@ struct LaunchOptions {
     std::optional<double> screenshotAt;  // unscaled seconds
     std::string screenshotPath;
     bool digest = false;  // print the final state digest
+    // The room service's address (--rooms HOST:PORT); empty host: the service's default.
+    std::string roomsHost;
+    std::uint16_t roomsPort = 0;
+    // Presses the room-code panel's buttons for a headless run: connect, then create a room or join
+    // the one named (--room-create, --room-join CODE).
+    bool roomCreate = false;
+    std::string roomJoin;
+    NetOptions net;  // a networked run opens the networked scene unless --scene says otherwise
 };
 
 struct CommandLine {

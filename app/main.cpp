@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "app/command_line.h"
+#include "app/net_launch.h"
 #include "app/quit_signals.h"
+#include "app/room_pilot.h"
 #include "app/state_digest.h"
 #include "combat/GameInput.h"
 #include "content/scenes/scene_registry.h"
@@ -22,6 +24,7 @@
 #include "engine/io/preferences.h"
 #include "engine/io/preferences_autosave.h"
 #include "engine/io/screenshot.h"
+#include "engine/net/room_service.h"
 #include "engine/render/gl/gl_window.h"
 
 namespace {
@@ -59,12 +62,16 @@ int main(int argc, char** argv) {
     if (opt.input) engine::Input::system().playReplay(std::move(*opt.input));
     content::registerScenes(eng);
     content::registerGameTemplates(eng);
-    const std::string first = opt.scene.empty() ? content::firstScene() : opt.scene;
+    const bool networked = opt.net.mode != app::NetOptions::Mode::None;
+    const std::string first = !opt.scene.empty() ? opt.scene
+                              : networked        ? app::kNetworkedScene
+                                                 : content::firstScene();
     if (!eng.hasScene(first)) {
         std::string known;
         for (auto& n : eng.sceneNames()) known += (known.empty() ? "" : ", ") + n;
         return usageError("unknown scene '" + app::escapeForMessage(first) + "' (known: " + known + ")");
     }
+    if (networked && !app::startNetSession(opt.net)) return 1;
     eng.service<engine::PreferencesAutosave>();
     eng.onShutdown([] { engine::Preferences::saveShared(); });
     // Set for every run, so a replay recorded in the window plays the same headless.
@@ -76,7 +83,16 @@ int main(int argc, char** argv) {
         if (!window) engine::Log::info("No window (" + why + "): running headless");
         if (window) window->input().touchMode = opt.touch;
     }
+    if (!opt.roomsHost.empty()) {
+        eng.service<engine::RoomService>().settings.host = opt.roomsHost;
+        eng.service<engine::RoomService>().settings.port = opt.roomsPort;
+    }
     eng.loadSceneNow(first);
+    if (opt.roomCreate || !opt.roomJoin.empty()) {
+        engine::GameObject& pilot = engine::GameObject::create("RoomPilot");
+        eng.dontDestroyOnLoad(pilot);
+        pilot.addComponent<app::RoomPilot>().joinCode = opt.roomJoin;
+    }
     // Changes made while the scene runs, like any a menu would make: saved at the next scene or the exit.
     for (const auto& setting : opt.preferences) applyPreference(setting);
     engine::Log::info("Running scene '" + app::escapeForMessage(first) + "'");
@@ -123,11 +139,14 @@ int main(int argc, char** argv) {
                 app::QuitSignals::sleepUntil(lastWall +
                                              std::chrono::duration_cast<std::chrono::steady_clock::duration>(
                                                  std::chrono::duration<double>(1.0 / fps)));
-        } else if (!bounded)
+        } else if (!bounded || networked)
+            // A networked run keeps pace with the clock even when bounded: the other machines do too.
             app::QuitSignals::sleepUntil(
                 startWall + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
                                 std::chrono::duration<double>(static_cast<double>(frame) * opt.fixedDt)));
     }
+    if (const auto* session = eng.findService<engine::net::NetSession>(); session && networked)
+        engine::Log::info(app::netStatsLine(session->stats()));
     if (opt.digest)
         std::printf("state digest %016llx\n", static_cast<unsigned long long>(app::stateDigest(eng)));
     if (!opt.recordPath.empty() && window) {

@@ -56,11 +56,20 @@ engine::GameObject& DisparoDeArma::LanzarBala(const engine::GameObject& plantill
     return bala;
 }
 
+namespace {
+void Destello(const engine::GameObject& plantilla, engine::Transform& boca, const glm::quat& giro) {
+    engine::GameObject& flash = engine::instantiate(plantilla, boca.position(), giro, &boca);
+    engine::destroy(flash, DisparoDeArma::kVidaMuzzleFlash);
+}
+}  // namespace
+
 void DisparoDeArma::MuzzleFlash(const engine::GameObject& plantilla, engine::Transform& boca,
                                 const glm::vec3& direccion) {
-    engine::GameObject& flash =
-        engine::instantiate(plantilla, boca.position(), engine::lookRotation(direccion, kArriba), &boca);
-    engine::destroy(flash, kVidaMuzzleFlash);
+    Destello(plantilla, boca, engine::lookRotation(direccion, kArriba));
+}
+
+void DisparoDeArma::MuzzleFlash(const engine::GameObject& plantilla, engine::Transform& boca) {
+    Destello(plantilla, boca, boca.rotation());
 }
 
 void DisparoDeArma::SonidoDeDisparo(engine::AudioSource& fuente,

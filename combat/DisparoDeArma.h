@@ -114,6 +114,8 @@ public:
     // Instantiates the flash at the muzzle, turned along the shot, as its child; gone after 1 s.
     static void MuzzleFlash(const engine::GameObject& plantilla, engine::Transform& boca,
                             const glm::vec3& direccion);
+    // The same, turned as the muzzle itself is.
+    static void MuzzleFlash(const engine::GameObject& plantilla, engine::Transform& boca);
     // One clip drawn uniformly, pitch drawn in [pitchMin, pitchMax] when asked and restored afterwards.
     // An empty entry plays nothing.
     static void SonidoDeDisparo(engine::AudioSource& fuente, const std::vector<engine::AudioClipPtr>& clips,

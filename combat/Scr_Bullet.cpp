@@ -15,6 +15,7 @@
 #include "engine/core/static_reset.h"
 #include "engine/core/time.h"
 #include "engine/math/rotation.h"
+#include "engine/net/net_session.h"
 #include "engine/physics/physics.h"
 
 namespace {
@@ -113,11 +114,12 @@ void Scr_Bullet::start() {
 }
 
 bool Scr_Bullet::PuedeGolpear() const {
+    if (copiaPasiva) return false;
     return !esClonRebote || engine::Time::time() >= tiempoActivacionColision;
 }
 
 bool Scr_Bullet::ReclamarDañoBase() {
-    if (dañoBaseReclamado_) return false;
+    if (dañoBaseReclamado_ || copiaPasiva) return false;
     dañoBaseReclamado_ = true;
     return true;
 }
@@ -132,12 +134,12 @@ void Scr_Bullet::AsignarDueño(const engine::GameObject& tirador, Scr_PlayerStat
 
 void Scr_Bullet::onDestroy() {
     // A bullet that ends without hitting anything is a miss: it ends the owner's hit streak.
-    if (!yaGolpeo)
+    if (!yaGolpeo && !esBalaDeRed)
         if (Scr_PlayerStats* stats = ownerStats.get()) stats->hitStreakCount = 0;
 }
 
 void Scr_Bullet::update() {
-    if (yaGolpeo) return;
+    if (yaGolpeo || copiaPasiva) return;
     if (esClonRebote) RevisarObjetivoRebote();
     if (magnetismo > 0 && magnetTarget && rb) AplicarMagnetismo();
 
@@ -203,7 +205,7 @@ void Scr_Bullet::onCollisionEnter(const engine::Collision& collision) {
 void Scr_Bullet::ProcesarImpacto(engine::Collider& collider, const glm::vec3& normal, bool delBarrido) {
     if (yaGolpeo) return;
     yaGolpeo = true;
-    ReproducirSonidoImpacto();
+    if (!esBalaDeRed) ReproducirSonidoImpacto();
 
     engine::GameObject& objeto = collider.gameObject();
     const AtacablesEnPadres hallados(objeto);
@@ -217,18 +219,20 @@ void Scr_Bullet::ProcesarImpacto(engine::Collider& collider, const glm::vec3& no
     if (delBarrido)
         if (IAtacable* personaje = PrimeroCon(hallados, &ReglaDeImpacto::contactoPropio))
             personaje->RecibirImpactoDeBala(*this);
-    if (IAtacable* deco = hallados.de(T::Decoracion)) deco->RecibirAtaque(1, {OrigenDeDaño::Bala, true, {}});
+    if (IAtacable* deco = hallados.de(T::Decoracion); deco && !esBalaDeRed)
+        deco->RecibirAtaque(1, {OrigenDeDaño::Bala, true, {}});
 
     IAtacable* directo = PrimeroCon(hallados, &ReglaDeImpacto::objetivo);
     engine::Transform* objetivo = directo ? directo->ObtenerTransform() : nullptr;
 
-    const TemplateRef& efecto = !PrimeroCon(hallados, &ReglaDeImpacto::personaje) && splashVFXPrefab
-                                    ? splashVFXPrefab
-                                    : explosionPrefab;
+    const TemplateRef& efecto =
+        !esBalaDeRed && !PrimeroCon(hallados, &ReglaDeImpacto::personaje) && splashVFXPrefab
+            ? splashVFXPrefab
+            : explosionPrefab;
     if (engine::GameObject* plantilla = efecto.get())
         engine::instantiate(*plantilla, transform().position(), engine::lookRotation(normal, kArriba));
 
-    if ((objeto.compareTag("NPC") || objeto.compareTag("Estructura")) && ownerStats)
+    if ((objeto.compareTag("NPC") || objeto.compareTag("Estructura")) && ownerStats && !esBalaDeRed)
         EventosDeCombate::OnDañoInfligido.raise(damage);
 
     for (T t : kEnOrden)
@@ -245,7 +249,7 @@ void Scr_Bullet::ProcesarImpacto(engine::Collider& collider, const glm::vec3& no
     if (tieneSplashDamage) AplicarSplashDamage(objetivo);
     if (engine::RigidBody* body = rb.get()) body->velocity = glm::vec3(0.0f);
 
-    if (Scr_PlayerStats* stats = ownerStats.get()) {
+    if (Scr_PlayerStats* stats = ownerStats.get(); stats && !esBalaDeRed) {
         if (PrimeroCon(hallados, &ReglaDeImpacto::acierto))
             stats->PlayEnemyHitSound();
         else
@@ -281,6 +285,7 @@ void Scr_Bullet::ReproducirSonidoImpacto() {
 
 void Scr_Bullet::ManejarQuemadura(IAtacable& objetivo) {
     objetivo.AplicarQuemadura(dañoQuemaduraPorTick, intervaloQuemadura, duracionQuemadura);
+    if (esBalaDeRed) return;
     const glm::vec3 aqui = transform().position();
     if (engine::GameObject* vfx = vfxFuego.get()) engine::instantiate(*vfx, aqui, glm::quat(1, 0, 0, 0));
     if (sonidoQuemadura) engine::AudioSource::playClipAtPoint(sonidoQuemadura, aqui);
@@ -308,10 +313,12 @@ void Scr_Bullet::ManejarCongelamiento(IAtacable& blanco) {
     const auto cuenta = contadorCongelamiento.find(id);
     int n = cuenta != contadorCongelamiento.end() ? cuenta->second + 1 : 1;
 
-    const glm::vec3 aqui = transform().position();
-    if (engine::GameObject* vfx = vfxCongelamiento.get())
-        engine::instantiate(*vfx, aqui, glm::quat(1, 0, 0, 0));
-    if (sonidoCongelamiento) engine::AudioSource::playClipAtPoint(sonidoCongelamiento, aqui);
+    if (!esBalaDeRed) {
+        const glm::vec3 aqui = transform().position();
+        if (engine::GameObject* vfx = vfxCongelamiento.get())
+            engine::instantiate(*vfx, aqui, glm::quat(1, 0, 0, 0));
+        if (sonidoCongelamiento) engine::AudioSource::playClipAtPoint(sonidoCongelamiento, aqui);
+    }
 
     if (n >= disparosParaCongelarCompleto) {
         blanco.Freeze(duracionCongelacionCompleta);
@@ -347,7 +354,7 @@ void Scr_Bullet::AplicarDañoSplashANpcs(std::span<engine::Collider* const> coll
             IAtacable* a = hallados.de(t);
             if (!a || a->GetTeamClass() == ownerClass || a->ObtenerTransform() == objetivoDirecto) continue;
             a->RecibirAtaque(splashDamage, {OrigenDeDaño::Area, true, {}});
-            EventosDeCombate::OnDañoInfligido.raise(splashDamage);
+            if (!esBalaDeRed) EventosDeCombate::OnDañoInfligido.raise(splashDamage);
         }
     }
 }
@@ -365,6 +372,11 @@ void Scr_Bullet::ManejarRebote(engine::Transform* objetivo) {
         rebote->ConfigurarComoRebote(boomerang ? objetivo : siguiente, objetivo, dañoRebote, velocidadRebote,
                                      collidersAIgnorar, boomerang);
     }
+    // A copy of a networked bullet is shown everywhere; one whose object is not a registered spawnable
+    // stays a plain object on the server.
+    if (esBalaDeRed)
+        if (engine::net::NetSession* sesion = engine::net::NetSession::find(); sesion && sesion->isServer())
+            sesion->spawn(copia);
     const glm::vec3 aqui = t.position();
     if (engine::GameObject* vfx = vfxRebote.get()) engine::instantiate(*vfx, aqui, glm::quat(1, 0, 0, 0));
     if (sonidoRebote) engine::AudioSource::playClipAtPoint(sonidoRebote, aqui);
@@ -418,7 +430,7 @@ void Scr_Bullet::ConfigurarComoRebote(engine::Transform* nuevoObjetivo, engine::
     objetivoOriginalRebote = objetivoOriginal;
     tiempoActivacionColision = engine::Time::time() + kArmadoRebote;
     velocidadReboteActual = velocidad;
-    engine::destroy(gameObject(), kVidaRebote);
+    engine::destroy(gameObject(), esBalaDeRed ? kVidaReboteEnRed : kVidaRebote);
 
     magnetTarget = nuevoObjetivo;
     magnetismo = 1;

@@ -97,6 +97,14 @@ public:
     // Layers the sweep, the contact filter, the area damage and the bounce search consider.
     int capasDeteccion = engine::LayerMask::kAllLayers;
 
+    // Set by the networked bullet on the same object. A networked bullet hits on the server only, with no
+    // impact sound, decoration hits, damage numbers, hit feedback or effect objects for burn, freeze and
+    // splash; its bounce copies are spawned over the network and live at most kVidaReboteEnRed. A client's
+    // copy (copiaPasiva) never sweeps, hits or claims base damage: that damage is the server's alone.
+    bool esBalaDeRed = false;
+    bool copiaPasiva = false;
+    static constexpr float kVidaReboteEnRed = 4.0f;
+
     bool yaGolpeo = false;
     engine::Ref<engine::RigidBody> rb;
     glm::vec3 posicionAnterior{0.0f};

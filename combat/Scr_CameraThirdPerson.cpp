@@ -5,13 +5,12 @@
 #include <glm/geometric.hpp>
 
 #include "combat/GameInput.h"
+#include "combat/OrbitaDeCamara.h"
 #include "combat/Scr_PlayerMovement.h"
 #include "engine/core/game_object.h"
 #include "engine/core/random.h"
 #include "engine/core/static_reset.h"
 #include "engine/core/time.h"
-#include "engine/io/data_folder.h"
-#include "engine/io/file_io.h"
 #include "engine/math/math_util.h"
 #include "engine/math/rotation.h"
 #include "engine/physics/physics.h"
@@ -38,29 +37,14 @@ void Scr_CameraThirdPerson::start() {
 }
 
 // A missing, unreadable or malformed file, or a sensitivity that is not a finite number, leaves it as it
-// was; one out of range is clamped here rather than replaced by the record's default.
+// was; one out of range is clamped rather than replaced by the record's default.
 void Scr_CameraThirdPerson::loadSensitivity() {
-    const auto path = engine::dataFolder() / SettingsFileName;
-    if (!engine::fileExists(path)) return;
-    const auto text = engine::readFile(path);
-    if (!text) return;
-    const auto lectura = SettingsFile::Leer(*text);
-    if (!lectura || lectura->estado("sensitivity01") == SettingsFile::Estado::NoValido) return;
-    const SettingsData& data = lectura->leido;
-    sensibilidadMouse =
-        sensibilidadMin + (sensibilidadMax - sensibilidadMin) * std::clamp(data.sensitivity01, 0.0f, 1.0f);
+    if (const auto s = LectorDeSensibilidad::Leer(sensibilidadMin, sensibilidadMax)) sensibilidadMouse = *s;
 }
 
 void Scr_CameraThirdPerson::checkSettingsFile() {
-    fileCheckTimer_ += engine::Time::unscaledDeltaTime();
-    if (fileCheckTimer_ < FileCheckInterval) return;
-    fileCheckTimer_ = 0;
-    const auto path = engine::dataFolder() / SettingsFileName;
-    if (!engine::fileExists(path)) return;
-    const auto written = engine::lastWriteTime(path);
-    if (!written || written == settingsWriteTime_) return;
-    settingsWriteTime_ = written;
-    loadSensitivity();
+    if (const auto s = settings_.Revisar(engine::Time::unscaledDeltaTime(), sensibilidadMin, sensibilidadMax))
+        sensibilidadMouse = *s;
 }
 
 void Scr_CameraThirdPerson::update() {
@@ -77,42 +61,13 @@ void Scr_CameraThirdPerson::cameraStep() {
 
     estaApuntando_ = GameInput::AimHeld();
     if (Scr_PlayerMovement* movement = playerMovement.get()) movement->estaApuntando = estaApuntando_;
-    const float k = sensibilidadMouse * (estaApuntando_ ? reduccionZoom : 1.0f);
-
     // The first frame after the cursor locks ignores look input, so the lock itself does not turn the view.
-    float pitchChange = 0, yawChange = 0;
-    if (lockStateAnterior == CursorLockMode::Locked) {
-        pitchChange = k * GameInput::LookY() * dt;
-        yawChange = k * GameInput::LookX() * dt;
-    }
+    const bool mirada = lockStateAnterior == CursorLockMode::Locked;
     lockStateAnterior = CursorLockMode::Locked;
-
-    rotacionX = std::clamp(rotacionX - pitchChange, -40.0f, 60.0f);
-    // Wrapped so that long play never loses float precision on the yaw.
-    rotacionY = engine::repeat(rotacionY + yawChange, 360.0f);
-
-    hitRollActual = engine::lerp(hitRollActual, 0.0f, hitRecuperacion * dt);
-    hitPitchActual = engine::lerp(hitPitchActual, 0.0f, hitRecuperacion * dt);
-
-    const float recoilFactor = recoilRecoverySpeed * dt;
-    if (recoilPitchActual < recoilPitchObjetivo)
-        recoilPitchActual = engine::moveTowards(recoilPitchActual, recoilPitchObjetivo, recoilKickSpeed * dt);
-    else
-        recoilPitchActual = engine::lerp(recoilPitchActual, recoilPitchObjetivo, recoilFactor);
-    recoilPitchObjetivo = engine::lerp(recoilPitchObjetivo, 0.0f, recoilFactor);
-
-    offsetXActual = engine::lerp(offsetXActual, GameInput::MoveInput().x * offsetLateralMax,
-                                 velocidadTransicionLateral * dt);
-
     const Scr_PlayerMovement* movement = playerMovement.get();
     const bool far = movement && (movement->isSprinting || movement->hiperActivo);
-    offsetZActual = engine::lerp(offsetZActual, far ? offsetZAlSprintarOHiper : offsetCamara.z,
-                                 velocidadTransicionSprint * dt);
+    const glm::quat q = OrbitaDeCamara::Orientar(*this, dt, estaApuntando_, mirada, far);
 
-    transform().setRotation(engine::eulerToQuat({0.0f, rotacionY, 0.0f}));
-
-    const float recoil = invertirDireccionRecoil ? recoilPitchActual : -recoilPitchActual;
-    const glm::quat q = engine::eulerToQuat({rotacionX + hitPitchActual + recoil, rotacionY, hitRollActual});
     const glm::vec3 pivot =
         transform().position() + q * glm::vec3(offsetCamara.x + offsetXActual, offsetCamara.y, 0.0f);
     const glm::vec3 direction = glm::normalize(q * glm::vec3(0.0f, 0.0f, offsetZActual > 0 ? 1.0f : -1.0f));
@@ -132,17 +87,9 @@ void Scr_CameraThirdPerson::cameraStep() {
     cam->setPositionAndRotation(pivot + direction * distanciaActualCamara + shake, q);
 }
 
-void Scr_CameraThirdPerson::TriggerRecoil(float fuerza) {
-    // A negative ceiling allows no recoil (and would hand the clamp reversed bounds).
-    recoilPitchObjetivo = std::clamp(recoilPitchObjetivo + fuerza, 0.0f, std::max(recoilPitchMax, 0.0f));
-}
+void Scr_CameraThirdPerson::TriggerRecoil(float fuerza) { OrbitaDeCamara::Retroceso(*this, fuerza); }
 
-// Each hit sets the jolt afresh with a new side; hits never add up.
-void Scr_CameraThirdPerson::TriggerHitShake() {
-    const float side = engine::Random::value() > 0.5f ? 1.0f : -1.0f;
-    hitRollActual = hitRollFuerza * side;
-    hitPitchActual = hitPitchFuerza * side;
-}
+void Scr_CameraThirdPerson::TriggerHitShake() { OrbitaDeCamara::SacudidaPorGolpe(*this); }
 
 void Scr_CameraThirdPerson::TriggerExplosionShake(float duracion, float magnitud) {
     if (duracion <= 0 || magnitud <= 0) return;

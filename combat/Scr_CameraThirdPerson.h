@@ -2,10 +2,10 @@
 // The orbit camera of the player's character: turns the character to its yaw, places the scene camera
 // behind its shoulder with collision, and adds weapon recoil, a hit jolt and explosion jitter. The look
 // sensitivity comes from the main menu's settings file and follows it while playing.
-#include <chrono>
 #include <glm/vec3.hpp>
-#include <optional>
 
+#include "combat/LectorDeSensibilidad.h"
+#include "data/IRetrocesoDeCamara.h"
 #include "data/SettingsData.h"
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
@@ -16,7 +16,7 @@
 
 class Scr_PlayerMovement;
 
-class Scr_CameraThirdPerson : public engine::Component {
+class Scr_CameraThirdPerson : public engine::Component, public IRetrocesoDeCamara {
 public:
     HUERTO_COMPONENT(Scr_CameraThirdPerson)
 
@@ -56,13 +56,13 @@ public:
     float offsetZActual = 0;
     glm::vec3 explosionShakeOffset{0.0f};
     static constexpr const char* SettingsFileName = SettingsFile::SettingsFileName;
-    static constexpr float FileCheckInterval = 1;  // seconds of unscaled time
+    static constexpr float FileCheckInterval = LectorDeSensibilidad::FileCheckInterval;
     engine::CursorLockMode lockStateAnterior = engine::CursorLockMode::None;
 
     // Whether aim was held in the last camera step.
     static bool EstaApuntando();
 
-    void TriggerRecoil(float fuerza);
+    void TriggerRecoil(float fuerza) override;
     void TriggerHitShake();
     void TriggerExplosionShake(float duracion, float magnitud);
     void ConfigurarMouse(bool bloquear);
@@ -76,8 +76,7 @@ private:
     void cameraStep();
     engine::Routine explosionShake(float duracion, float magnitud);
 
-    float fileCheckTimer_ = 0;
-    std::optional<std::chrono::system_clock::time_point> settingsWriteTime_;
+    LectorDeSensibilidad settings_;
     engine::RoutineHandle explosionRoutine_;
 
     static bool estaApuntando_;

@@ -5,6 +5,7 @@
 #include <glm/geometric.hpp>
 
 #include "combat/GameInput.h"
+#include "combat/PasoDeMovimiento.h"
 #include "combat/Scr_AbilitySoundManager.h"
 #include "engine/anim/animator.h"
 #include "engine/audio/audio_source.h"
@@ -28,11 +29,7 @@ void Scr_PlayerMovement::update() {
     if (engine::Cursor::lockState() == engine::CursorLockMode::Locked) movementStep();
     // Also cleared without a source of our own: the hyper-mode jump cue plays elsewhere and would
     // otherwise keep the flag set for good.
-    if (isJumpSoundPlaying) {
-        const engine::AudioSource* source = audioSource.get();
-        // The jump clips are one-shots, which the source does not count as its own playback.
-        if (!source || (!source->isPlaying() && source->oneShotsPlaying() == 0)) isJumpSoundPlaying = false;
-    }
+    if (isJumpSoundPlaying && SonidoDeSaltoTermino(audioSource.get())) isJumpSoundPlaying = false;
 }
 
 void Scr_PlayerMovement::movementStep() {
@@ -50,19 +47,7 @@ void Scr_PlayerMovement::movementStep() {
     isGrounded = probe && engine::Physics::checkSphere(probe->position(), sphereRadius, groundMask);
     if (isGrounded && velocityG.y < 0) velocityG.y = -2.0f;
 
-    glm::vec2 m = GameInput::MoveInput();
-    if (glm::length(m) > 1.0f) m = glm::normalize(m);
-
-    isSprinting = GameInput::GetKey(sprintKey);
-    sprintSpeed = isSprinting ? sprintingSpeedMultiplier : 1.0f;
-
-    const float forwardInput = m.y < 0 ? m.y * multiplicadorRetroceso : m.y;
-    const float aim = estaApuntando ? reduccionApuntando : 1.0f;
-    const glm::vec3 direction = transform().right() * m.x + transform().forward() * forwardInput;
-    if (engine::CharacterController* cc = characterController.get())
-        cc->move(direction * speed * sprintSpeed * speedMultiplier * aim * dt);
-
-    applyGravity(dt);
+    const glm::vec2 m = PasoDeMovimiento::Caminar(*this, dt, estaApuntando);
 
     isWalkingInput = m.x != 0 || m.y != 0;
     if (anim) {
@@ -75,15 +60,11 @@ void Scr_PlayerMovement::movementStep() {
     jumpStep();
 }
 
-void Scr_PlayerMovement::applyGravity(float dt) {
-    velocityG.y += gravity * dt;
-    if (engine::CharacterController* cc = characterController.get()) cc->move(velocityG * dt);
-}
+void Scr_PlayerMovement::applyGravity(float dt) { PasoDeMovimiento::Gravedad(*this, dt); }
 
 void Scr_PlayerMovement::jumpStep() {
     if (GameInput::GetKeyDown(jumpKey) && isGrounded) {
-        // A positive gravity or a negative height would ask for the root of a negative number.
-        velocityG.y = std::sqrt(std::max(0.0f, gravity * (jumpMultiplier * jumpHeight * -2.0f)));
+        velocityG.y = VelocidadDeSalto(gravity, jumpMultiplier, jumpHeight);
         playJumpSound();
     }
 
@@ -101,24 +82,47 @@ void Scr_PlayerMovement::jumpStep() {
     }
 }
 
+float Scr_PlayerMovement::VelocidadDeSalto(float gravity, float jumpMultiplier, float jumpHeight) {
+    const float cuadrado = gravity * (jumpMultiplier * jumpHeight * -2.0f);
+    // max() keeps a NaN product (an infinite height times 0) as NaN: test for a positive finite value.
+    return std::isfinite(cuadrado) && cuadrado > 0 ? std::sqrt(cuadrado) : 0.0f;
+}
+
+void Scr_PlayerMovement::RecibirValoresDeStats(float velocidad, float gravedad, float alturaSalto,
+                                               const std::shared_ptr<const Scrb_PlayerStats>& datos) {
+    PasoDeMovimiento::ValoresDeStats(*this, velocidad, gravedad, alturaSalto, datos);
+}
+
 void Scr_PlayerMovement::playJumpSound() {
     if (isJumpSoundPlaying) return;
-    if (hiperActivo) {
-        if (Scr_AbilitySoundManager* sounds = soundManager.get()) {
-            sounds->OnHiperJump();
-            isJumpSoundPlaying = true;
-            return;
-        }
+    isJumpSoundPlaying =
+        SonidoDeSalto(hiperActivo ? soundManager.get() : nullptr, audioSource.get(), playerStatsData.get());
+}
+
+bool Scr_PlayerMovement::SonidoDeSalto(Scr_AbilitySoundManager* hiper, engine::AudioSource* source,
+                                       const Scrb_PlayerStats* definicion) {
+    return SonidoDeSalto(hiper, source,
+                         definicion ? std::span<const Scrb_PlayerStats::ClipRef>(definicion->jumpSounds)
+                                    : std::span<const Scrb_PlayerStats::ClipRef>());
+}
+
+bool Scr_PlayerMovement::SonidoDeSalto(Scr_AbilitySoundManager* hiper, engine::AudioSource* source,
+                                       std::span<const Scrb_PlayerStats::ClipRef> clips) {
+    if (hiper) {
+        hiper->OnHiperJump();
+        return true;
     }
-    engine::AudioSource* source = audioSource.get();
-    const Scrb_PlayerStats* definicion = playerStatsData.get();
-    if (!source || !definicion || definicion->jumpSounds.empty()) return;
-    const auto& clips = definicion->jumpSounds;
+    if (!source || clips.empty()) return false;
     const auto& clip =
         clips[static_cast<std::size_t>(engine::Random::range(0, static_cast<int>(clips.size())))];
-    if (!clip) return;
+    if (!clip) return false;
     source->playOneShot(clip);
-    isJumpSoundPlaying = true;
+    return true;
+}
+
+bool Scr_PlayerMovement::SonidoDeSaltoTermino(const engine::AudioSource* source) {
+    // The jump clips are one-shots, which the source does not count as its own playback.
+    return !source || (!source->isPlaying() && source->oneShotsPlaying() == 0);
 }
 
 void Scr_PlayerMovement::ActivarModoHiper(Scr_AbilitySoundManager* manager) {

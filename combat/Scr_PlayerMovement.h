@@ -3,8 +3,10 @@
 // jump and gravity, the locomotion animator parameters and the jump sound.
 #include <glm/vec3.hpp>
 #include <memory>
+#include <span>
 
 #include "combat/BloqueoDeControl.h"
+#include "data/IMovimientoJugador.h"
 #include "data/Scrb_PlayerStats.h"
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
@@ -21,7 +23,7 @@ class CharacterController;
 class Scr_AbilitySoundManager;
 class Scr_PlayerStats;
 
-class Scr_PlayerMovement : public engine::Component {
+class Scr_PlayerMovement : public engine::Component, public IMovimientoJugador {
 public:
     HUERTO_COMPONENT(Scr_PlayerMovement)
 
@@ -65,9 +67,28 @@ public:
     bool prevIsCayendo = false;
 
     bool IsGrounded() const { return isGrounded; }
-    bool IsSprinting() const { return isSprinting; }
-    bool IsHiperActivo() const { return hiperActivo; }
+    bool IsSprinting() const override { return isSprinting; }
+    bool IsHiperActivo() const override { return hiperActivo; }
     bool IsWalking() const { return isWalkingInput; }
+
+    // The player stats' values: speed, gravity and jump height replace this movement's own.
+    void RecibirValoresDeStats(float speed, float gravity, float jumpHeight,
+                               const std::shared_ptr<const Scrb_PlayerStats>& datos) override;
+    void PermitirMovimiento(bool permitir) override { setEnabled(permitir); }
+    bool EnSuelo() const override { return isGrounded; }
+    bool CaminandoPorEntrada() const override { return isWalkingInput; }
+    // The launch speed of a jump; 0 (never NaN) for a gravity or a height that would ask for the root of
+    // a negative number.
+    static float VelocidadDeSalto(float gravity, float jumpMultiplier, float jumpHeight);
+
+    // Plays a jump's sound: the hyper-mode cue when a manager is given, else a random jump clip of the
+    // definition on the source. Returns whether a sound started.
+    static bool SonidoDeSalto(Scr_AbilitySoundManager* hiper, engine::AudioSource* source,
+                              const Scrb_PlayerStats* definicion);
+    // The same from a list of clips of one's own.
+    static bool SonidoDeSalto(Scr_AbilitySoundManager* hiper, engine::AudioSource* source,
+                              std::span<const Scrb_PlayerStats::ClipRef> clips);
+    static bool SonidoDeSaltoTermino(const engine::AudioSource* source);
 
     void ActivarModoHiper(Scr_AbilitySoundManager* manager);
     void DesactivarModoHiper();

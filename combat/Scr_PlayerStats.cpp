@@ -66,8 +66,8 @@ void Scr_PlayerStats::start() {
     if (playerStatsData) healthPlayer = playerStatsData->maxHealthPlayer;
     healthSmooth = static_cast<float>(healthPlayer);
     regenTimer = regenDelay;
-    playerController = getComponent<Scr_PlayerMovement>();
-    if (Scr_PlayerMovement* movement = playerController.get()) movement->playerStats = this;
+    playerController = getComponent<IMovimientoJugador>();
+    if (Scr_PlayerMovement* movement = getComponent<Scr_PlayerMovement>()) movement->playerStats = this;
     animator = getComponentInChildren<engine::Animator>();
     pushMovementValues();
     started_ = true;
@@ -82,12 +82,10 @@ void Scr_PlayerStats::update() {
 }
 
 void Scr_PlayerStats::pushMovementValues() {
-    Scr_PlayerMovement* movement = playerController.get();
+    IMovimientoJugador* movement = playerController.get();
     if (!movement || !playerStatsData) return;
-    movement->gravity = playerStatsData->gravity;
-    movement->jumpHeight = playerStatsData->jumpHeight;
-    movement->speed = playerStatsData->speed * slowMultiplier;
-    if (movement->playerStatsData != playerStatsData) movement->playerStatsData = playerStatsData;
+    movement->RecibirValoresDeStats(playerStatsData->speed * slowMultiplier, playerStatsData->gravity,
+                                    playerStatsData->jumpHeight, playerStatsData);
 }
 
 void Scr_PlayerStats::HealthPlayer(int amount) {
@@ -111,7 +109,7 @@ void Scr_PlayerStats::HealthPlayer(int amount) {
 
     if (healthPlayer == 0) {
         isDown_ = true;
-        if (Scr_PlayerMovement* movement = playerController.get()) movement->setEnabled(false);
+        if (IMovimientoJugador* movement = playerController.get()) movement->PermitirMovimiento(false);
         if (engine::Animator* anim = animator.get()) {
             anim->setBool("EnKO", true);
             anim->setTrigger("Morir");
@@ -193,9 +191,9 @@ engine::Routine Scr_PlayerStats::regenSoundLoop(std::vector<ClipRef> clips) {
 void Scr_PlayerStats::handleFootsteps() {
     if (isDown_ || isFrozen) return;
     engine::AudioSource* source = walkAudioSource.get();
-    const Scr_PlayerMovement* movement = playerController.get();
+    const IMovimientoJugador* movement = playerController.get();
     if (!source || !movement || !playerStatsData || playerStatsData->walkSounds.empty()) return;
-    if (!movement->isGrounded || !movement->isWalkingInput) {
+    if (!movement->EnSuelo() || !movement->CaminandoPorEntrada()) {
         walkSoundTimer = 0;
         return;
     }
@@ -213,8 +211,8 @@ void Scr_PlayerStats::Revivir() {
         healthSmooth = static_cast<float>(healthPlayer);
     }
     // A freeze still running gives the movement back when it ends.
-    if (Scr_PlayerMovement* movement = playerController.get(); movement && !isFrozen)
-        movement->setEnabled(true);
+    if (IMovimientoJugador* movement = playerController.get(); movement && !isFrozen)
+        movement->PermitirMovimiento(true);
     OnHealthChanged.raise();
     if (engine::Animator* anim = animator.get()) {
         anim->setBool("EnKO", false);
@@ -244,9 +242,9 @@ void Scr_PlayerStats::onDisable() {
     if (!isFrozen) return;
     isFrozen = false;
     if (engine::Animator* anim = animator.get()) anim->setBool("Frozen", false);
-    if (Scr_PlayerMovement* movement = playerController.get();
+    if (IMovimientoJugador* movement = playerController.get();
         movement && !isDown_ && !gameObject().destroyed())
-        movement->setEnabled(true);
+        movement->PermitirMovimiento(true);
 }
 
 void Scr_PlayerStats::Freeze(float duration) {
@@ -258,13 +256,13 @@ void Scr_PlayerStats::Freeze(float duration) {
 
 engine::Routine Scr_PlayerStats::freezeRoutine(float duration) {
     isFrozen = true;
-    if (Scr_PlayerMovement* movement = playerController.get()) movement->setEnabled(false);
+    if (IMovimientoJugador* movement = playerController.get()) movement->PermitirMovimiento(false);
     if (engine::Animator* anim = animator.get()) anim->setBool("Frozen", true);
     co_await engine::wait::seconds(duration);
     isFrozen = false;
     if (engine::Animator* anim = animator.get()) anim->setBool("Frozen", false);
-    if (Scr_PlayerMovement* movement = playerController.get(); movement && !isDown_)
-        movement->setEnabled(true);
+    if (IMovimientoJugador* movement = playerController.get(); movement && !isDown_)
+        movement->PermitirMovimiento(true);
 }
 
 void Scr_PlayerStats::Ralentizar(float factor, float duracion) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "data/IAtacable.h"
+#include "data/IMovimientoJugador.h"
 #include "data/ITeamMember.h"
 #include "data/Scrb_PlayerStats.h"
 #include "engine/audio/audio_clip.h"
@@ -21,7 +22,6 @@ class AudioSource;
 }  // namespace engine
 
 class Scr_Abilities;
-class Scr_PlayerMovement;
 class Scr_PlayerUI;
 class Scr_WaveManager;
 
@@ -75,7 +75,7 @@ public:
 
     // Found at start; the HUD is the one that bound this player (SetPlayer). A player without a live HUD
     // is taken by a HUD without a player, whether the HUD was there when the player started or came later.
-    engine::Ref<Scr_PlayerMovement> playerController;
+    engine::Ref<IMovimientoJugador> playerController;
     engine::Ref<Scr_PlayerUI> playerUI;
     engine::Ref<engine::Animator> animator;
     engine::Ref<Scr_Abilities> abilities;  // the slots on this object, set when they start

@@ -8,7 +8,6 @@
 #include "combat/DisparoDeArma.h"
 #include "combat/GameInput.h"
 #include "combat/Scr_Bullet.h"
-#include "combat/Scr_CameraThirdPerson.h"
 #include "combat/Scr_PlayerStats.h"
 #include "data/EstadoDeMacetas.h"
 #include "data/EventosDeCombate.h"
@@ -193,7 +192,7 @@ void Scr_WeaponController::OnWeaponDataChanged() {
 void Scr_WeaponController::awake() {
     if (engine::Transform* cam = cameraTransform.get()) {
         playerCamera = cam->gameObject().getComponent<engine::Camera>();
-        cameraRecoil = cam->gameObject().getComponentInParent<Scr_CameraThirdPerson>();
+        cameraRecoil = cam->gameObject().getComponentInParent<IRetrocesoDeCamara>();
     }
     InicializarEstadoDelArma();
     playerStatsOwner = getComponentInParent<Scr_PlayerStats>();
@@ -213,7 +212,8 @@ void Scr_WeaponController::update() {
     HandleInput();
 
     const PerfilDisparo* p = perfiles[a].get();
-    if (!p || GameState::isPaused || p->noAutoReload || isReloadingPerfil[a] || p->tipo == WeaponType::Laser)
+    if (!p || GameState::isPaused || p->noAutoReload || isReloadingPerfil[a] ||
+        p->tipo == WeaponType::Laser || disparoEnRed)
         return;
     if (GameInput::GetKeyDown(engine::KeyCode::R) && currentMagArr[a] < p->magSize &&
         (!p->hasLimitedReserve || currentReserveArr[a] > 0))
@@ -312,6 +312,15 @@ void Scr_WeaponController::TryNormalShoot() {
     const std::shared_ptr<const PerfilDisparo> perfil = perfiles[a];
     if (!perfil) return;
     const PerfilDisparo& p = *perfil;
+    if (IDisparoEnRed* red = disparoEnRed.get();
+        red && (p.tipo != WeaponType::Weapon || currentMagArr[a] > 0)) {
+        const glm::vec3 origen = Boca().position();
+        const glm::vec3 direccion = DisparoDeArma::DireccionHacia(
+            origen, PuntoDeMira(DisparoDeArma::kDistanciaRayoCentral, DisparoDeArma::kDistanciaRayoCentral));
+        nextFireTime = engine::Time::time() + p.fireRate;
+        red->SolicitarDisparo(a, origen, direccion);
+        return;
+    }
     if (p.tipo != WeaponType::Weapon || currentMagArr[a] > 0) {
         if (p.modo == FireMode::Rafaga)
             startRoutine(BurstShoot());
@@ -334,7 +343,7 @@ void Scr_WeaponController::AtacarConPerfil(int idx, int damageToApply) {
             DispararConPerfil(idx, damageToApply);
             break;
         case WeaponType::Melee:
-            GolpeMeleeConPerfil(idx, damageToApply);
+            if (!disparoEnRed) GolpeMeleeConPerfil(idx, damageToApply);
             break;
         case WeaponType::Laser:
             break;
@@ -377,7 +386,7 @@ void Scr_WeaponController::DispararConPerfil(int a, int damageToApply) {
     if (!p.municionInfinita) currentMagArr[a] = std::max(0, currentMagArr[a] - 1);
 
     if (_weaponData->tieneRetrocesoCamara)
-        if (Scr_CameraThirdPerson* cam = cameraRecoil.get()) cam->TriggerRecoil(_weaponData->fuerzaRetroceso);
+        if (IRetrocesoDeCamara* cam = cameraRecoil.get()) cam->TriggerRecoil(_weaponData->fuerzaRetroceso);
 
     if (engine::Animator* anim = animator.get()) {
         if (usarSistemaAnimacionNueva) {
@@ -402,7 +411,7 @@ void Scr_WeaponController::DispararConPerfil(int a, int damageToApply) {
             : DisparoDeArma::DireccionHacia(glm::vec3(0.0f), boca.forward());
     const Colliders propios = DisparoDeArma::CollidersPropios(gameObject());
 
-    if (engine::GameObject* plantilla = p.prefabBullet.get()) {
+    if (engine::GameObject* plantilla = p.prefabBullet.get(); plantilla && !disparoEnRed) {
         engine::GameObject& objeto =
             DisparoDeArma::LanzarBala(*plantilla, origen, direccion, p.bulletForce, DisparoDeArma::kVidaBala);
         if (Scr_Bullet* bala = objeto.getComponent<Scr_Bullet>()) {
@@ -423,7 +432,7 @@ void Scr_WeaponController::DispararConPerfil(int a, int damageToApply) {
         }
     }
 
-    if (p.esBalaCempasuchil && cargadorEspectralActivo[a] && p.prefabBalaEspectro)
+    if (p.esBalaCempasuchil && cargadorEspectralActivo[a] && p.prefabBalaEspectro && !disparoEnRed)
         SpawnBalaEspectro(p, origen, direccion, propios, npcAimTarget.get() != nullptr);
 
     if (engine::GameObject* flash = p.muzzleFlashPrefab.get())
@@ -466,7 +475,7 @@ engine::Routine Scr_WeaponController::Reload(int idx) {
     }
     if (engine::AudioSource* fuente = audioSource.get()) {
         if (perfil->reloadSound) fuente->playOneShot(perfil->reloadSound);
-        if (!perfil->reloadVoiceLines.empty()) {
+        if (!perfil->reloadVoiceLines.empty() && !disparoEnRed) {
             const auto& voz = perfil->reloadVoiceLines[static_cast<std::size_t>(
                 engine::Random::range(0, int(perfil->reloadVoiceLines.size())))];
             if (voz) fuente->playOneShot(voz);
@@ -627,7 +636,7 @@ void Scr_WeaponController::ActualizarLaser() {
         objetivo = hit.collider.get();
     }
 
-    if (objetivo && objetivo->gameObject().compareTag("Decoracion"))
+    if (objetivo && !disparoEnRed && objetivo->gameObject().compareTag("Decoracion"))
         if (IAtacable* deco = AtacablesEnPadres(objetivo->gameObject()).de(T::Decoracion))
             deco->RecibirDañoLaser(dt);
 
@@ -656,7 +665,7 @@ void Scr_WeaponController::ActualizarLaser() {
     }
     ActualizarLaserVisual(origen, fin);
     if (_weaponData && _weaponData->tieneRetrocesoCamara)
-        if (Scr_CameraThirdPerson* cam = cameraRecoil.get())
+        if (IRetrocesoDeCamara* cam = cameraRecoil.get())
             cam->TriggerRecoil(_weaponData->fuerzaRetroceso * dt);
 }
 

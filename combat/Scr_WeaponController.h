@@ -10,6 +10,8 @@
 
 #include "combat/BloqueoDeControl.h"
 #include "data/FireMode.h"
+#include "data/IDisparoEnRed.h"
+#include "data/IRetrocesoDeCamara.h"
 #include "data/ITeamMember.h"
 #include "data/Scrb_WeaponData.h"
 #include "engine/core/component.h"
@@ -27,7 +29,6 @@ struct RaycastHit;
 }  // namespace engine
 
 class Scr_Bullet;
-class Scr_CameraThirdPerson;
 class Scr_PlayerStats;
 
 class Scr_WeaponController : public engine::Component {
@@ -73,7 +74,7 @@ public:
     std::array<bool, 2> isReloadingPerfil{};
     bool isAiming = false;
     engine::Ref<engine::Camera> playerCamera;
-    engine::Ref<Scr_CameraThirdPerson> cameraRecoil;
+    engine::Ref<IRetrocesoDeCamara> cameraRecoil;  // the camera among the parents of cameraTransform
     std::array<float, 2> currentHeat{};
     std::array<bool, 2> isOverheatedArr{};
     std::array<float, 2> reserveFloatAccumulator{};
@@ -94,6 +95,11 @@ public:
     glm::vec3 velocidadObjetivoSuavizada{0.0f};
     bool esArmaDeNPC = false;
     int npcPerfilForzado = 0;
+    // Set by the networked weapon on the same object: a normal shot becomes a request to it (no bullet,
+    // flash or sound here; they come back from the server), and what the networked game lacks is off: the
+    // reload key, bursts (one shot per trigger), melee hits, the bullet of a charged release, reload voice
+    // lines and beam damage to decorations.
+    engine::Ref<IDisparoEnRed> disparoEnRed;
     // perfiles[1] is the very record of perfiles[0] when the definition is not hybrid.
     std::array<std::shared_ptr<const PerfilDisparo>, 2> perfiles;
 

@@ -2,10 +2,13 @@
 
 #include <string>
 
+#include "content/scenes/multiplayer.h"
 #include "content/scenes/ops_map.h"
+#include "content/scenes/sala_por_codigo.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
+#include "netplay/InputForAdmins.h"
 
 namespace content {
 
@@ -36,8 +39,11 @@ void registerScenes(engine::Engine& engine) {
                          [] { engine::GameObject::create("Heartbeat").addComponent<BootHeartbeat>(); });
     engine.registerScene("Scn_OpsMap", [] {
         engine::GameObject::create("Heartbeat").addComponent<BootHeartbeat>();
+        engine::GameObject::create("AdminKey").addComponent<InputForAdmins>();
         ConstruirOpsMap();
     });
+    engine.registerScene("Scn_Multiplayer", [] { ConstruirMultiplayer(); });
+    RegistrarSalaPorCodigo(engine);
 }
 
 // Until the menus exist the game opens on the garden map.

@@ -64,13 +64,21 @@ Engine::Engine() : scheduler_(*this) {
     StaticReset::resetAll();
 }
 
+Engine::Engine(Peer) : scheduler_(*this) { peer_ = true; }
+
 Engine::~Engine() {
+    Engine* const previous = current_;
+    current_ = this;
     shutdown();
     // Objects go before the services their components may still talk to.
     objects_.clear();
     scheduler_.clear();
     serviceOrder_.clear();
     services_.clear();
+    if (peer_) {
+        current_ = previous == this ? nullptr : previous;
+        return;
+    }
     StaticReset::resetAll();
     current_ = nullptr;
 }

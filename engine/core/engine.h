@@ -42,7 +42,13 @@ using SceneBuilder = std::function<void()>;
 
 class Engine {
 public:
+    // Tag of a further world in the same process (one per networked peer in tests and benchmarks).
+    struct Peer {};
+
     Engine();
+    // A further world: it does not reset class-wide state and does not become current; its destructor
+    // leaves the current engine as it was. Step it (and touch its objects) inside an EngineScope.
+    explicit Engine(Peer);
     ~Engine();
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
@@ -113,6 +119,8 @@ public:
     // Loads at once (boot, tests); same rules otherwise.
     bool loadSceneNow(std::string_view name);
     void reloadScene() { loadScene(activeScene_); }
+    // A load asked for in this frame that has not happened yet.
+    bool sceneLoadPending() const { return loadPending_; }
     const std::string& activeSceneName() const { return activeScene_; }
     std::vector<std::string> sceneNames() const;
 
@@ -184,7 +192,9 @@ private:
     GameObject& cloneHierarchy(const GameObject& source, Transform* parent, bool keepWorld,
                                const glm::vec3* position, const glm::quat* rotation);
 
+    friend class EngineScope;
     static Engine* current_;
+    bool peer_ = false;
 
     // Destroyed objects are retired, not freed: the update lists may still point at their components
     // until the end of the frame.
@@ -218,6 +228,18 @@ private:
     bool quitRequested_ = false;
     bool shutDown_ = false;
     std::vector<std::function<void()>> shutdownHooks_;
+};
+
+// Makes a world current for its lifetime and restores the previous one after.
+class EngineScope {
+public:
+    explicit EngineScope(Engine& world) : previous_(Engine::current_) { Engine::current_ = &world; }
+    ~EngineScope() { Engine::current_ = previous_; }
+    EngineScope(const EngineScope&) = delete;
+    EngineScope& operator=(const EngineScope&) = delete;
+
+private:
+    Engine* previous_;
 };
 
 // Shorthands for the current engine.

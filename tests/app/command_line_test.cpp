@@ -87,6 +87,15 @@ TEST(CommandLine, OtherOptionsAndEscapedEchoes) {
         {{"--frames", "5\n"}, 2, "got '5\\x0a'"},
         {{"--set-pref", "=5"}, 2, "--set-pref needs KEY=VALUE, got '=5'"},
         {{"--set-pref", "novalue"}, 2, "--set-pref needs KEY=VALUE"},
+        {{"--rooms", "127.0.0.1:7350"}, std::nullopt, ""},
+        {{"--rooms", "127.0.0.1"}, 2, "--rooms needs HOST:PORT with a port from 1 to 65535, got '127.0.0.1'"},
+        {{"--rooms", "127.0.0.1:0"}, 2, "--rooms needs HOST:PORT"},
+        {{"--rooms", "127.0.0.1:65536"}, 2, "--rooms needs HOST:PORT"},
+        {{"--rooms", ":7350"}, 2, "--rooms needs HOST:PORT"},
+        {{"--room-join", " 12 "}, std::nullopt, ""},
+        {{"--room-join", ""}, 2, "--room-join needs a room name of 1 to 32 bytes"},
+        {{"--room-join", "12\n"}, 2, "--room-join needs a room name"},
+        {{"--room-create", "--room-join", "12"}, 2, "--room-create and --room-join exclude each other"},
     });
 }
 
@@ -108,6 +117,11 @@ TEST(CommandLine, ParsedValuesReachTheOptions) {
     EXPECT_EQ(o.preferences[3].value, PreferenceSetting::Value(std::string()));
     EXPECT_EQ(o.preferences[4].value, PreferenceSetting::Value(5e9f));  // past int range
     EXPECT_EQ(o.preferences[2].key, "c");
+
+    const LaunchOptions rooms = parse({"--rooms", "sala.example:9000", "--room-join", " 12 "}).options;
+    EXPECT_EQ(rooms.roomsHost, "sala.example");
+    EXPECT_EQ(rooms.roomsPort, 9000);
+    EXPECT_EQ(rooms.roomJoin, " 12 ") << "a code as typed";
 }
 
 TEST(CommandLine, InputMustBeABoundedRegularReplay) {
@@ -149,6 +163,38 @@ TEST(EscapeForMessage, ControlsAndBrokenUtf8AreWrittenAsHex) {
         {"back\\slash", "back\\\\slash"},
     };
     for (const auto& [in, out] : cases) EXPECT_EQ(escapeForMessage(in), out) << out;
+}
+
+}  // namespace
+}  // namespace app
+
+namespace app {
+namespace {
+
+TEST(CommandLine, NetworkedRunsTakeOnePortOrOneAddressAndPort) {
+    expectCases({
+        {{"--server", "7777"}, std::nullopt, ""},
+        {{"--server", "0"}, std::nullopt, ""},  // a free port, picked by the system
+        {{"--server", "127.0.0.1:0"}, std::nullopt, ""},
+        {{"--host", "1"}, std::nullopt, ""},
+        {{"--client", "127.0.0.1:65535"}, std::nullopt, ""},
+        {{"--client", "localhost:7777"}, std::nullopt, ""},
+        {{"--server", "65536"}, 2, "--server needs a port from 0 to 65535, got '65536'"},
+        {{"--server", ":80"}, 2, "--server needs [ADDRESS:]PORT"},
+        {{"--server", "+7"}, 2, "--server needs a port"},
+        {{"--host", "77x"}, 2, "--host needs a port"},
+        {{"--client", "7777"}, 2, "--client needs ADDRESS:PORT, got '7777'"},
+        {{"--client", ":7777"}, 2, "--client needs ADDRESS:PORT"},
+        {{"--client", "127.0.0.1:"}, 2, "--client needs a port from 1 to 65535"},
+        {{"--client", "127.0.0.1:0"}, 2, "--client needs a port from 1 to 65535"},
+        {{"--client", "127.0.0.1:-1"}, 2, "--client needs a port"},
+        {{"--server", "7777", "--client", "127.0.0.1:7777"}, 2, "only one of --server, --host and --client"},
+        {{"--server"}, 2, "--server needs a value"},
+    });
+    const CommandLine cl = parse({"--client", "10.0.0.2:7001"});
+    EXPECT_EQ(cl.options.net.mode, NetOptions::Mode::Client);
+    EXPECT_EQ(cl.options.net.address, "10.0.0.2");
+    EXPECT_EQ(cl.options.net.port, 7001);
 }
 
 }  // namespace

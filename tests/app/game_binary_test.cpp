@@ -11,86 +11,24 @@
 #include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <regex>
 #include <string>
 #include <vector>
 
 #include "app/quit_signals.h"
 #include "engine/io/preferences.h"
+#include "support/child_process.h"
 
 extern char** environ;
 
 namespace app {
 namespace {
 
-using Clock = std::chrono::steady_clock;
-constexpr auto kPatience = std::chrono::seconds(60);  // a sanitized build starts slowly
-
 // The game as a child process, with its stderr (where the log goes) read through a pipe.
-class GameProcess {
+class GameProcess : public testing_support::ChildProcess {
 public:
-    explicit GameProcess(std::vector<std::string> args) {
-        int fds[2];
-        if (::pipe2(fds, O_CLOEXEC) != 0) return;
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, fds[1], STDERR_FILENO);
-        args.insert(args.begin(), HUERTO_GAME_BINARY);
-        std::vector<char*> argv;
-        for (auto& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        if (posix_spawn(&pid_, HUERTO_GAME_BINARY, &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
-        posix_spawn_file_actions_destroy(&actions);
-        ::close(fds[1]);
-        err_ = fds[0];
-    }
-    ~GameProcess() {
-        if (pid_ > 0 && !status_) {
-            ::kill(pid_, SIGKILL);
-            ::waitpid(pid_, nullptr, 0);
-        }
-        if (err_ >= 0) ::close(err_);
-    }
-
-    bool started() const { return pid_ > 0; }
-    // Reads stderr until it holds text (true) or the process ends or patience runs out (false).
-    bool waitForLog(const std::string& text) {
-        const auto deadline = Clock::now() + kPatience;
-        while (log_.find(text) == std::string::npos) {
-            if (Clock::now() > deadline || !readSome(deadline)) return false;
-        }
-        return true;
-    }
-    // The exit status, or nullopt when it did not end in time (it is then killed).
-    std::optional<int> wait() {
-        const auto deadline = Clock::now() + kPatience;
-        while (readSome(deadline)) {
-        }
-        int status = 0;
-        while (Clock::now() < deadline) {
-            if (::waitpid(pid_, &status, WNOHANG) == pid_) return status_ = status;
-            ::usleep(10000);
-        }
-        return std::nullopt;
-    }
-    void signal(int s) { ::kill(pid_, s); }
-    const std::string& log() const { return log_; }
-
-private:
-    bool readSome(Clock::time_point deadline) {
-        pollfd p{err_, POLLIN, 0};
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
-        if (left.count() <= 0 || ::poll(&p, 1, static_cast<int>(left.count())) <= 0) return false;
-        char buf[4096];
-        const ssize_t n = ::read(err_, buf, sizeof buf);
-        if (n <= 0) return false;
-        log_.append(buf, static_cast<std::size_t>(n));
-        return true;
-    }
-
-    pid_t pid_ = -1;
-    int err_ = -1;
-    std::string log_;
-    std::optional<int> status_;
+    explicit GameProcess(std::vector<std::string> args) : ChildProcess(HUERTO_GAME_BINARY, std::move(args)) {}
 };
 
 class GameBinary : public testing::Test {
@@ -132,7 +70,9 @@ TEST_F(GameBinary, ABadCommandLineExitsWithTwoAndSaysWhy) {
         {{"--seed", "-1"}, "huerto: --seed needs a whole number"},
         {{"--fixed-dt", "1e-300", "--seconds", "1"}, "huerto: --fixed-dt"},
         {{"--input", "/dev/zero"}, "huerto: --input '/dev/zero': not a regular file"},
-        {{"--headless", "--scene", "Nope\x1b[2J"}, "unknown scene 'Nope\\x1b[2J' (known: Boot, Scn_OpsMap)"},
+        {{"--headless", "--scene", "Nope\x1b[2J"},
+         "unknown scene 'Nope\\x1b[2J' (known: Boot, Scn_Multiplayer, Scn_OpsMap, Scn_SalaPorCodigo, "
+         "Scn_SalaPorCodigoJuego)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
@@ -154,6 +94,53 @@ TEST_F(GameBinary, ABoundedRunWithTheShortestFrameTimeEnds) {
     const std::optional<int> status = game.wait();
     ASSERT_TRUE(status) << game.log();
     EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << *status;
+}
+
+// The number after `label` in the last line of the log that has it, or -1.
+long long numberAfter(const std::string& log, const std::string& label) {
+    const std::regex re(label + " ?([0-9]+)");
+    long long last = -1;
+    for (auto it = std::sregex_iterator(log.begin(), log.end(), re); it != std::sregex_iterator(); ++it)
+        last = std::stoll((*it)[1].str());
+    return last;
+}
+
+// Three processes of the real game over UDP on 127.0.0.1: a dedicated server on a port the system picks
+// (no race for a free port), a client that holds fire and one that watches. Both clients join and see both
+// characters; the watcher sees the shooter's shot effects, which only the server's accepted shots send.
+TEST_F(GameBinary, AServerAndTwoClientsPlayOverUdp) {
+    const std::string fire = (dir / "fire.txt").string();
+    std::ofstream(fire) << "1 mouse_down 0\n";
+    GameProcess server({"--headless", "--server", "127.0.0.1:0", "--data-dir", (dir / "server").string()});
+    ASSERT_TRUE(server.started());
+    ASSERT_TRUE(server.waitForLog("Running scene 'Scn_Multiplayer'")) << server.log();
+    const long long port = numberAfter(server.log(), "listening on 127.0.0.1:");
+    ASSERT_GT(port, 0) << server.log();
+    const std::string address = "127.0.0.1:" + std::to_string(port);
+    GameProcess shooter({"--headless", "--client", address, "--seconds", "5", "--input", fire, "--data-dir",
+                         (dir / "shooter").string()});
+    GameProcess watcher(
+        {"--headless", "--client", address, "--seconds", "5", "--data-dir", (dir / "watcher").string()});
+    ASSERT_TRUE(shooter.started() && watcher.started());
+    for (GameProcess* client : {&shooter, &watcher}) {
+        const std::optional<int> status = client->wait();
+        ASSERT_TRUE(status) << client->log();
+        EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << client->log();
+        EXPECT_THAT(client->log(), testing::HasSubstr("net: joined as connection"));
+        EXPECT_THAT(client->log(), testing::HasSubstr("net: 2 players in view"));
+        EXPECT_EQ(numberAfter(client->log(), "malformed"), 0) << client->log();
+    }
+    EXPECT_GT(numberAfter(watcher.log(), "calls"), 0) << watcher.log();
+    server.signal(SIGTERM);
+    const std::optional<int> status = server.wait();
+    ASSERT_TRUE(status) << server.log();
+    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << server.log();
+    EXPECT_THAT(server.log(), testing::HasSubstr("net: player joined (connection 1)"));
+    EXPECT_THAT(server.log(), testing::HasSubstr("net: player joined (connection 2)"));
+    // The shooter's requests arrived and none was malformed or refused.
+    EXPECT_GT(numberAfter(server.log(), "calls"), 0) << server.log();
+    EXPECT_EQ(numberAfter(server.log(), "malformed"), 0);
+    EXPECT_EQ(numberAfter(server.log(), "refused"), 0);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <glm/geometric.hpp>
+#include <limits>
 
 #include "combat/GameInput.h"
 #include "combat/Scr_AbilitySoundManager.h"
@@ -294,6 +295,35 @@ TEST_F(MovementTest, TouchDrivenRunEndsWhereTheSpeedsSay) {
     EXPECT_NEAR(p.position().y, 1.0f, 0.1f);
     EXPECT_TRUE(p.movement->isSprinting);  // the toggle still holds the key
     EXPECT_FALSE(p.movement->isWalkingInput);
+}
+
+}  // namespace
+
+namespace {
+
+// The launch speed of a jump is sqrt(-2 g h) for a falling gravity and a positive height, and 0 (never
+// NaN) for any other pair, infinite and NaN values included.
+TEST(PlayerMovementJump, TheJumpSpeedIsNeverNaN) {
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    struct Caso {
+        float gravedad, multiplicador, altura, esperado;
+    };
+    const Caso casos[] = {
+        {-9.81f, 1, 2, std::sqrt(2 * 9.81f * 2)},
+        {-9.81f, 2, 2, std::sqrt(2 * 9.81f * 4)},
+        {9.81f, 1, 2, 0},    // gravity upwards
+        {-9.81f, 1, -2, 0},  // a negative height
+        {0, 1, inf, 0},      // 0 x infinity
+        {-9.81f, 1, inf, 0},
+        {nan, 1, 2, 0},
+        {-9.81f, nan, 2, 0},
+    };
+    for (const Caso& c : casos) {
+        const float v = Scr_PlayerMovement::VelocidadDeSalto(c.gravedad, c.multiplicador, c.altura);
+        EXPECT_FALSE(std::isnan(v));
+        EXPECT_FLOAT_EQ(v, c.esperado) << c.gravedad << " " << c.multiplicador << " " << c.altura;
+    }
 }
 
 }  // namespace
