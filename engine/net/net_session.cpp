@@ -109,17 +109,26 @@ bool NetSession::spawn(GameObject& instance, ConnectionId owner) {
     no->netId_ = nextNetId_++;
     no->owner_ = owner;
     objects_[no->netId_] = Ref<NetworkObject>(no);
-    no->behaviours_.clear();
-    std::uint8_t index = 0;
-    for (NetworkBehaviour* b : instance.getComponentsInChildren<NetworkBehaviour>(true)) {
-        b->object_ = no;
-        b->index_ = index++;
-        no->behaviours_.emplace_back(b);
-    }
+    collectBehaviours(*no);
     encode(spawnMessageOf(*no), scratch_);
     for (ConnectionId c : clients_) sendTo(c, Channel::Reliable, MessageType::Spawn, scratch_);
     startSides(*no, true, mode_ == NetMode::Host);
     return true;
+}
+
+void NetSession::collectBehaviours(NetworkObject& object) {
+    object.behaviours_.clear();
+    for (NetworkBehaviour* b : object.gameObject().getComponentsInChildren<NetworkBehaviour>(true)) {
+        // A call names its component by one byte: components past the 256th get no calls.
+        if (object.behaviours_.size() == kMaxBehaviours) {
+            Log::warning("net: " + object.gameObject().name +
+                         " has more networked components than calls can name");
+            break;
+        }
+        b->object_ = object;
+        b->index_ = static_cast<std::uint8_t>(object.behaviours_.size());
+        object.behaviours_.emplace_back(b);
+    }
 }
 
 SpawnMessage NetSession::spawnMessageOf(const NetworkObject& o) const {
@@ -233,8 +242,10 @@ void NetSession::beginFrame() {
     if (!localQueue_.empty()) {
         // What the local delivery queues again waits for the next frame.
         localDelivering_.swap(localQueue_);
-        for (LocalMessage& m : localDelivering_)
-            if (mode_ == NetMode::Host) handlePacket(kHostConnection, m.data, m.toServer);
+        // By index: a handler that stops the session empties the list under the loop.
+        for (std::size_t i = 0; i < localDelivering_.size(); ++i)
+            if (mode_ == NetMode::Host)
+                handlePacket(kHostConnection, localDelivering_[i].data, localDelivering_[i].toServer);
         localDelivering_.clear();
     }
 }
@@ -378,12 +389,7 @@ void NetSession::clientSpawn(const SpawnMessage& m) {
     no->netId_ = m.netId;
     no->owner_ = m.owner;
     objects_[m.netId] = Ref<NetworkObject>(no);
-    std::uint8_t index = 0;
-    for (NetworkBehaviour* b : o.getComponentsInChildren<NetworkBehaviour>(true)) {
-        b->object_ = no;
-        b->index_ = index++;
-        no->behaviours_.emplace_back(b);
-    }
+    collectBehaviours(*no);
     if (RigidBody* rb = o.getComponent<RigidBody>()) rb->velocity = m.velocity;
     startSides(*no, false, true);
 }

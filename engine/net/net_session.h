@@ -120,6 +120,8 @@ private:
     void dispatchCall(const CallMessage& m, ConnectionId sender, bool asServer);
     void applyPose(const TransformMessage& m, ConnectionId from, bool asServer);
     void startSides(NetworkObject& object, bool server, bool client);
+    void collectBehaviours(NetworkObject& object);
+    static constexpr std::size_t kMaxBehaviours = 256;
     SpawnMessage spawnMessageOf(const NetworkObject& object) const;
     void sendTo(ConnectionId to, Channel channel, MessageType type, const Bytes& packet);
     void queueLocal(bool toServer, MessageType type, const Bytes& packet);

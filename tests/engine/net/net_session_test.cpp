@@ -181,6 +181,26 @@ TEST_F(NetSessionTest, ObserverCallsReachEveryClientIncludingTheHostsOwnBetweenF
     hosted.client(0).in([&] { EXPECT_FALSE(probeOf(id)->callObservers(1, {})); });
 }
 
+// A handler may stop the session: what was still queued for that frame is dropped, nothing is touched
+// after it went.
+TEST_F(NetSessionTest, AHandlerThatStopsTheSessionEndsTheDelivery) {
+    NetPeers hosted(true);
+    hosted.server().in([&] {
+        net_test::registerProbe();
+        GameObject& o = instantiate(*NetSession::get().spawnable("Probe"));
+        NetSession::get().spawn(o, kHostConnection);
+        Probe& p = *o.getComponent<Probe>();
+        p.onObserverCall = [] { NetSession::get().stop(); };
+        p.callObservers(1, {});
+        p.callObservers(1, {});
+    });
+    hosted.step(2);
+    hosted.server().in([&] {
+        EXPECT_EQ(NetSession::get().mode(), NetMode::Offline);
+        EXPECT_EQ(GameObject::find("Probe")->getComponent<Probe>()->observerCalls, 1);
+    });
+}
+
 // The owner's pose reaches the server and, through it, the other clients at about 20 Hz; the server does
 // not echo it back to the owner and takes poses only from the owner.
 TEST_F(NetSessionTest, TransformSyncFollowsTheOwnerAtTwentyHertz) {

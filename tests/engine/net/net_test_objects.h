@@ -1,6 +1,7 @@
 #pragma once
 // A networked test object: a template "Probe" with a behaviour that records its roles and the calls it
 // receives (server call 0 takes one float, observer call 1 none).
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,7 @@ public:
     std::vector<float> serverCalls;
     std::vector<engine::net::ConnectionId> senders;
     int observerCalls = 0;
+    std::function<void()> onObserverCall;  // runs inside the observer call
     int registered = 0;
 
     void onStartServer() override { events.push_back("server"); }
@@ -40,7 +42,10 @@ protected:
             serverCalls.push_back(v);
             senders.push_back(sender);
         });
-        registerObserverCall(1, [this](engine::net::ByteReader&) { ++observerCalls; });
+        registerObserverCall(1, [this](engine::net::ByteReader&) {
+            ++observerCalls;
+            if (onObserverCall) onObserverCall();
+        });
     }
     void networkAwake() override { events.push_back(registered == 1 ? "awake after calls" : "awake"); }
 };
