@@ -51,6 +51,7 @@ struct Opciones {
     int magSize = 30;
     float reloadTime = 1.0f;
     bool conBala = true;
+    bool rebote = false;
 };
 
 inline void registrarPlantillas(const Opciones& o) {
@@ -88,6 +89,10 @@ inline void registrarPlantillas(const Opciones& o) {
     arma->randomizarPitch = false;
     arma->muzzleFlashPrefab = &flash;
     if (o.conBala) arma->prefabBullet = &bala;
+    arma->tieneRebote = o.rebote;
+    arma->radioBusquedaRebote = 5;
+    arma->dañoRebote = 3;
+    arma->velocidadRebote = 10;
 
     GameObject& t = GameObject::createTemplate("Tirador");
     t.tag = "Player";
@@ -156,6 +161,23 @@ protected:
         for (auto* o : engine::findAll<engine::net::NetworkObject>(true))
             if (o->templateName == plantilla && !o->gameObject().destroyed()) ++n;
         return n;
+    }
+    // A target with health 8 m ahead of the spawn point, in the server's and the first client's world.
+    void ponerDianas() {
+        for (NetPeer* p : {&peers->server(), &peers->client(0)})
+            p->in([] {
+                GameObject& diana = GameObject::create("Diana");
+                diana.transform().setPosition({0, 1, 8});
+                diana.addComponent<engine::BoxCollider>().setSize({4, 4, 1});
+                diana.addComponent<Health>();
+            });
+    }
+    // The first client's character asks for one shot straight ahead from its muzzle.
+    void pedirDisparo(NetId id) {
+        peers->client(0).in([&] {
+            Scr_WeaponControllerMultiplayer& w = *de<Scr_WeaponControllerMultiplayer>(id);
+            w.SolicitarDisparo(0, w.arma->objetoSpawn->position(), {0, 0, 1});
+        });
     }
     static int destellos() { return static_cast<int>(engine::findAll<Destello>(true).size()); }
     static void disparar(bool apretado) {

@@ -190,10 +190,7 @@ TEST_F(NetPlayerTest, TheServersMagazineEmptiesRefillsAndMirrorsTheOwnersReload)
     });
     peers->client(0).in([&] { EXPECT_EQ(de<Scr_WeaponController>(id)->currentMagArr[0], 0); });
     const int flashes = peers->client(1).in([] { return destellos(); });
-    peers->client(0).in([&] {
-        Weapon& w = *de<Weapon>(id);
-        w.SolicitarDisparo(0, w.arma->objetoSpawn->position(), {0, 0, 1});
-    });
+    pedirDisparo(id);
     peers->step(3);
     peers->server().in([&] { EXPECT_EQ(contar("BalaRed"), 3); });
     peers->client(1).in([&] { EXPECT_EQ(destellos(), flashes); });
@@ -269,19 +266,10 @@ TEST_F(NetPlayerTest, AProfileWithoutABulletTemplateSpendsTheRoundAndWarnsOnce) 
 // copy flies passively, claims no base damage and leaves its own target alone.
 TEST_F(NetPlayerTest, BulletsHitOnTheServerAndFlyPassivelyOnClients) {
     preparar(false, 1);
-    for (NetPeer* p : {&peers->server(), &peers->client(0)})
-        p->in([] {
-            GameObject& diana = GameObject::create("Diana");
-            diana.transform().setPosition({0, 1, 8});
-            diana.addComponent<engine::BoxCollider>().setSize({4, 4, 1});
-            diana.addComponent<Health>();
-        });
+    ponerDianas();
     const NetId id = aparecer(idDe(0));
     peers->step(2);
-    peers->client(0).in([&] {
-        Weapon& w = *de<Weapon>(id);
-        w.SolicitarDisparo(0, w.arma->objetoSpawn->position(), {0, 0, 1});
-    });
+    pedirDisparo(id);
     peers->step(3);
     peers->client(0).in([] {
         auto balas = engine::findAll<Scr_Bullet>();
@@ -298,6 +286,32 @@ TEST_F(NetPlayerTest, BulletsHitOnTheServerAndFlyPassivelyOnClients) {
         EXPECT_EQ(GameObject::find("Diana")->getComponent<Health>()->currentHealth, 100.0f);
         EXPECT_EQ(contar("BalaRed"), 0);
     });
+}
+
+// A hit of a bouncing bullet makes a copy on the server that every client sees, and that goes everywhere
+// within 4 s.
+TEST_F(NetPlayerTest, ABounceCopyIsSpawnedEverywhere) {
+    Opciones o;
+    o.rebote = true;
+    preparar(false, 1, o);
+    ponerDianas();
+    const NetId id = aparecer(idDe(0));
+    peers->step(2);
+    pedirDisparo(id);
+    ASSERT_TRUE([&] {
+        for (int f = 0; f < 120; ++f) {
+            peers->step(1);
+            if (peers->server().in(
+                    [] { return GameObject::find("Diana")->getComponent<Health>()->currentHealth; }) < 100.0f)
+                return true;
+        }
+        return false;
+    }());
+    peers->step(2);
+    peers->server().in([] { EXPECT_EQ(contar("BalaRed"), 1); });
+    peers->client(0).in([] { EXPECT_EQ(contar("BalaRed"), 1); });
+    peers->stepSeconds(4.1);
+    peers->client(0).in([] { EXPECT_EQ(contar("BalaRed"), 0); });
 }
 
 // A bounce copy of a networked bullet is spawned everywhere and gone within 4 s even when it never finds
