@@ -16,8 +16,8 @@
 #include "engine/anim/animator.h"
 #include "engine/core/engine.h"
 #include "engine/input/input.h"
-#include "engine/net/network_object.h"
-#include "engine/net/network_transform.h"
+#include "engine/net/net_object.h"
+#include "engine/net/pose_sync.h"
 #include "engine/physics/character_controller.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/layers.h"
@@ -67,8 +67,8 @@ inline void registrarPlantillas(const Opciones& o) {
     GameObject& bala = GameObject::createTemplate("BalaRed");
     bala.tag = "Bullet";
     bala.layer = engine::LayerMask::kBullet;
-    bala.addComponent<engine::net::NetworkObject>().templateName = "BalaRed";
-    bala.addComponent<engine::net::NetworkTransform>();
+    bala.addComponent<engine::net::NetObject>().templateName = "BalaRed";
+    bala.addComponent<engine::net::PoseSync>();
     bala.addComponent<engine::RigidBody>().useGravity = false;
     bala.addComponent<engine::SphereCollider>().setRadius(0.1f);
     bala.addComponent<Scr_Bullet>();
@@ -97,8 +97,8 @@ inline void registrarPlantillas(const Opciones& o) {
     GameObject& t = GameObject::createTemplate("Tirador");
     t.tag = "Player";
     t.layer = engine::LayerMask::kPlayer;
-    t.addComponent<engine::net::NetworkObject>().templateName = "Tirador";
-    t.addComponent<engine::net::NetworkTransform>();
+    t.addComponent<engine::net::NetObject>().templateName = "Tirador";
+    t.addComponent<engine::net::PoseSync>();
     t.addComponent<engine::CharacterController>();
     auto& stats = t.addComponent<Scr_PlayerStats>();
     auto def = std::make_shared<Scrb_PlayerStats>();
@@ -148,17 +148,17 @@ protected:
             GameObject& j =
                 engine::instantiate(*NetSession::get().spawnable("Tirador"), en, glm::quat(1, 0, 0, 0));
             EXPECT_TRUE(NetSession::get().spawn(j, dueño));
-            return j.getComponent<engine::net::NetworkObject>()->netId();
+            return j.getComponent<engine::net::NetObject>()->netId();
         });
     }
     template <class T>
     static T* de(NetId id) {
-        engine::net::NetworkObject* o = NetSession::get().object(id);
+        engine::net::NetObject* o = NetSession::get().object(id);
         return o ? o->getComponent<T>() : nullptr;
     }
     static int contar(const char* plantilla) {
         int n = 0;
-        for (auto* o : engine::findAll<engine::net::NetworkObject>(true))
+        for (auto* o : engine::findAll<engine::net::NetObject>(true))
             if (o->templateName == plantilla && !o->gameObject().destroyed()) ++n;
         return n;
     }

@@ -152,7 +152,7 @@ TEST_F(NetPlayerTest, TheServerTakesOnlyWellFormedRequestsFromTheOwner) {
     });
     EXPECT_TRUE(log().contains(LogLevel::Warning, "does not own the object"));
     const auto indice = peers->server().in([&] {
-        const auto& bs = de<Weapon>(id)->networkObject()->behaviours();
+        const auto& bs = de<Weapon>(id)->netObject()->netComponents();
         for (std::size_t i = 0; i < bs.size(); ++i)
             if (bs[i].get() == de<Weapon>(id)) return static_cast<std::uint8_t>(i);
         return std::uint8_t{255};
@@ -323,7 +323,7 @@ TEST_F(NetPlayerTest, ABounceCopyLivesAtMostFourSeconds) {
             engine::instantiate(*NetSession::get().spawnable("BalaRed"), {0, 50, 0}, glm::quat(1, 0, 0, 0));
         NetSession::get().spawn(b);
         b.getComponent<Scr_BulletMultiplayer>()->ConfigurarComoRebote(nullptr, nullptr, 5, 10, {}, true);
-        return b.getComponent<engine::net::NetworkObject>()->netId();
+        return b.getComponent<engine::net::NetObject>()->netId();
     });
     peers->stepSeconds(3.8);
     peers->client(0).in([&] { EXPECT_NE(NetSession::get().object(bala), nullptr); });

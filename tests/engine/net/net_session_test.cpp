@@ -27,7 +27,7 @@ protected:
         return peers->server().in([&] {
             GameObject& o = instantiate(*NetSession::get().spawnable("Probe"), at, glm::quat(1, 0, 0, 0));
             EXPECT_TRUE(NetSession::get().spawn(o, owner));
-            return o.getComponent<NetworkObject>()->netId();
+            return o.getComponent<NetObject>()->netId();
         });
     }
     ConnectionId idOf(std::size_t client) {
@@ -166,7 +166,7 @@ TEST_F(NetSessionTest, ObserverCallsReachEveryClientIncludingTheHostsOwnBetweenF
     const NetId id = hosted.server().in([&] {
         GameObject& o = instantiate(*NetSession::get().spawnable("Probe"));
         NetSession::get().spawn(o, kHostConnection);
-        return o.getComponent<NetworkObject>()->netId();
+        return o.getComponent<NetObject>()->netId();
     });
     hosted.step(1);
     hosted.server().in([&] {
@@ -301,7 +301,7 @@ TEST_F(NetSessionTest, SpawningNeedsTheServerAndARegisteredTemplate) {
     });
     peers->server().in([&] {
         GameObject& plain = GameObject::create("Plain");
-        plain.addComponent<NetworkObject>().templateName = "Nope";
+        plain.addComponent<NetObject>().templateName = "Nope";
         EXPECT_FALSE(NetSession::get().spawn(plain));
         GameObject& o = instantiate(*NetSession::get().spawnable("Probe"));
         EXPECT_FALSE(NetSession::get().spawn(o, 4242));  // nobody has that connection
