@@ -15,6 +15,7 @@
 #include "engine/core/static_reset.h"
 #include "engine/core/time.h"
 #include "engine/math/rotation.h"
+#include "engine/net/net_object.h"
 #include "engine/net/net_session.h"
 #include "engine/physics/physics.h"
 
@@ -374,7 +375,7 @@ void Scr_Bullet::ManejarRebote(engine::Transform* objetivo) {
     }
     // A copy of a networked bullet is shown everywhere; one whose object is not a registered spawnable
     // stays a plain object on the server.
-    if (esBalaDeRed)
+    if (esBalaDeRed && copia.getComponent<engine::net::NetObject>())
         if (engine::net::NetSession* sesion = engine::net::NetSession::find(); sesion && sesion->isServer())
             sesion->spawn(copia);
     const glm::vec3 aqui = t.position();

@@ -4,12 +4,12 @@
 #include "engine/core/engine.h"
 #include "engine/net/net_session.h"
 
-void Scr_BulletMultiplayer::networkAwake() {
+void Scr_BulletMultiplayer::onCreated() {
     bala = getComponent<Scr_Bullet>();
     if (Scr_Bullet* b = bala.get()) b->esBalaDeRed = true;
 }
 
-void Scr_BulletMultiplayer::onStartClient() {
+void Scr_BulletMultiplayer::onClientInit() {
     if (isServer()) return;
     if (Scr_Bullet* b = bala.get()) b->copiaPasiva = true;
 }

@@ -6,7 +6,7 @@
 
 #include "engine/core/ref.h"
 #include "engine/core/transform.h"
-#include "engine/net/network_behaviour.h"
+#include "engine/net/net_component.h"
 
 namespace engine {
 class Collider;
@@ -14,7 +14,7 @@ class Collider;
 
 class Scr_Bullet;
 
-class Scr_BulletMultiplayer : public engine::net::NetworkBehaviour {
+class Scr_BulletMultiplayer : public engine::net::NetComponent {
 public:
     HUERTO_COMPONENT(Scr_BulletMultiplayer)
 
@@ -28,8 +28,8 @@ public:
                               int nuevoDaño, float velocidad,
                               const std::vector<engine::Ref<engine::Collider>>& colliders, bool boomerang);
 
-    void onStartClient() override;
+    void onClientInit() override;
 
 protected:
-    void networkAwake() override;
+    void onCreated() override;
 };

@@ -17,7 +17,7 @@ bool Scr_CameraThirdPersonMultiplayer::EstaApuntando = false;
 const bool Scr_CameraThirdPersonMultiplayer::resetRegistered_ =
     engine::StaticReset::add([] { EstaApuntando = false; });
 
-void Scr_CameraThirdPersonMultiplayer::onStartClient() {
+void Scr_CameraThirdPersonMultiplayer::onClientInit() {
     if (!isOwner()) return;
     if (!camaraTransform)
         if (engine::Camera* main = engine::Camera::main()) camaraTransform = &main->transform();

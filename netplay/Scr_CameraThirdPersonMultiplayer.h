@@ -10,10 +10,10 @@
 #include "data/SettingsData.h"
 #include "engine/core/ref.h"
 #include "engine/core/transform.h"
-#include "engine/net/network_behaviour.h"
+#include "engine/net/net_component.h"
 #include "engine/physics/physics.h"
 
-class Scr_CameraThirdPersonMultiplayer : public engine::net::NetworkBehaviour, public IRetrocesoDeCamara {
+class Scr_CameraThirdPersonMultiplayer : public engine::net::NetComponent, public IRetrocesoDeCamara {
 public:
     HUERTO_COMPONENT(Scr_CameraThirdPersonMultiplayer)
 
@@ -61,7 +61,7 @@ public:
     void TriggerHitShake();
     void ConfigurarMouse(bool bloquear);
 
-    void onStartClient() override;
+    void onClientInit() override;
     void update() override;
 
 private:

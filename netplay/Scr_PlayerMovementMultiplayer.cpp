@@ -17,13 +17,13 @@
 #include "engine/render/camera.h"
 #include "netplay/Scr_CameraThirdPersonMultiplayer.h"
 
-void Scr_PlayerMovementMultiplayer::networkAwake() {
+void Scr_PlayerMovementMultiplayer::onCreated() {
     characterController = getComponent<engine::CharacterController>();
     playerStats = getComponent<Scr_PlayerStats>();
     if (!audioSource) audioSource = getComponent<engine::AudioSource>();
 }
 
-void Scr_PlayerMovementMultiplayer::onStartClient() {
+void Scr_PlayerMovementMultiplayer::onClientInit() {
     if (isOwner()) return;
     if (engine::Camera* own = getComponentInChildren<engine::Camera>(true))
         own->gameObject().setActive(false);

@@ -11,7 +11,7 @@
 #include "engine/core/ref.h"
 #include "engine/core/transform.h"
 #include "engine/input/key_code.h"
-#include "engine/net/network_behaviour.h"
+#include "engine/net/net_component.h"
 
 namespace engine {
 class Animator;
@@ -22,7 +22,7 @@ class CharacterController;
 class Scr_AbilitySoundManager;
 class Scr_PlayerStats;
 
-class Scr_PlayerMovementMultiplayer : public engine::net::NetworkBehaviour, public IMovimientoJugador {
+class Scr_PlayerMovementMultiplayer : public engine::net::NetComponent, public IMovimientoJugador {
 public:
     HUERTO_COMPONENT(Scr_PlayerMovementMultiplayer)
 
@@ -70,11 +70,11 @@ public:
     bool EnSuelo() const override { return isGrounded; }
     bool CaminandoPorEntrada() const override { return isWalking_; }
 
-    void onStartClient() override;
+    void onClientInit() override;
     void update() override;
 
 protected:
-    void networkAwake() override;
+    void onCreated() override;
 
 private:
     void movementStep();

@@ -12,8 +12,8 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
+#include "engine/net/net_object.h"
 #include "engine/net/net_session.h"
-#include "engine/net/network_object.h"
 #include "engine/render/camera.h"
 
 namespace {
@@ -27,18 +27,18 @@ void Scr_WeaponControllerMultiplayer::registerRemoteCalls() {
     registerObserverCall(kRpcPlayShootEffects, [this](engine::net::ByteReader&) { RpcPlayShootEffects(); });
 }
 
-void Scr_WeaponControllerMultiplayer::networkAwake() {
+void Scr_WeaponControllerMultiplayer::onCreated() {
     arma = getComponent<Scr_WeaponController>();
     if (Scr_WeaponController* w = arma.get()) w->disparoEnRed = this;
 }
 
 // Only the owner's machine reads input: a dedicated server and the observers keep the runtime off (its
 // fields still serve the server's checks and everyone's shot effects).
-void Scr_WeaponControllerMultiplayer::onStartServer() {
+void Scr_WeaponControllerMultiplayer::onServerInit() {
     if (Scr_WeaponController* w = arma.get()) w->setEnabled(false);
 }
 
-void Scr_WeaponControllerMultiplayer::onStartClient() {
+void Scr_WeaponControllerMultiplayer::onClientInit() {
     Scr_WeaponController* w = arma.get();
     if (!w) return;
     w->setEnabled(isOwner());
@@ -146,7 +146,7 @@ void Scr_WeaponControllerMultiplayer::ServerCreateBullet(const glm::vec3& origin
             bala->AsignarDueño(gameObject(), stats);
         }
         // A template without a networked object stays a bullet of the server's alone.
-        if (objeto.getComponent<engine::net::NetworkObject>()) engine::net::NetSession::get().spawn(objeto);
+        if (objeto.getComponent<engine::net::NetObject>()) engine::net::NetSession::get().spawn(objeto);
     } else if (!avisoSinBala_) {
         avisoSinBala_ = true;
         engine::Log::warning(gameObject().name +

@@ -12,11 +12,11 @@
 #include "data/IDisparoEnRed.h"
 #include "engine/core/ref.h"
 #include "engine/core/routine.h"
-#include "engine/net/network_behaviour.h"
+#include "engine/net/net_component.h"
 
 class Scr_CameraThirdPersonMultiplayer;
 
-class Scr_WeaponControllerMultiplayer : public engine::net::NetworkBehaviour, public IDisparoEnRed {
+class Scr_WeaponControllerMultiplayer : public engine::net::NetComponent, public IDisparoEnRed {
 public:
     HUERTO_COMPONENT(Scr_WeaponControllerMultiplayer)
 
@@ -48,12 +48,12 @@ public:
     // Observer call 1: the shot effects on this machine's copy.
     void RpcPlayShootEffects();
 
-    void onStartServer() override;
-    void onStartClient() override;
+    void onServerInit() override;
+    void onClientInit() override;
 
 protected:
     void registerRemoteCalls() override;
-    void networkAwake() override;
+    void onCreated() override;
 
 private:
     engine::Routine RellenarCargador(int idx);

@@ -15,9 +15,9 @@
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/fx/light.h"
+#include "engine/net/net_object.h"
 #include "engine/net/net_session.h"
-#include "engine/net/network_object.h"
-#include "engine/net/network_transform.h"
+#include "engine/net/pose_sync.h"
 #include "engine/physics/character_controller.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/layers.h"
@@ -56,8 +56,8 @@ GameObject& PlantillaBala() {
     GameObject& t = GameObject::createTemplate(kBalaEnRed);
     t.tag = "Bullet";
     t.layer = engine::LayerMask::kBullet;
-    t.addComponent<engine::net::NetworkObject>().templateName = kBalaEnRed;
-    t.addComponent<engine::net::NetworkTransform>();
+    t.addComponent<engine::net::NetObject>().templateName = kBalaEnRed;
+    t.addComponent<engine::net::PoseSync>();
     t.addComponent<engine::RigidBody>().useGravity = false;
     t.addComponent<engine::SphereCollider>().setRadius(0.1f);
     t.addComponent<Scr_Bullet>();
@@ -85,8 +85,8 @@ GameObject& PlantillaJugador(GameObject& bala) {
     GameObject& t = GameObject::createTemplate(kJugadorEnRed);
     t.tag = "Player";
     t.layer = engine::LayerMask::kPlayer;
-    t.addComponent<engine::net::NetworkObject>().templateName = kJugadorEnRed;
-    t.addComponent<engine::net::NetworkTransform>();
+    t.addComponent<engine::net::NetObject>().templateName = kJugadorEnRed;
+    t.addComponent<engine::net::PoseSync>();
     t.addComponent<engine::CharacterController>();
     Forma(t, engine::PrimitiveKind::Capsule, engine::Palette::plant, {0.9f, 1, 0.9f});
     auto& stats = t.addComponent<Scr_PlayerStats>();
@@ -147,7 +147,7 @@ public:
         if (!sesion) return;
         int vistos = 0;
         for (const auto& [id, objeto] : sesion->objects())
-            if (const engine::net::NetworkObject* o = objeto.get(); o && o->templateName == kJugadorEnRed)
+            if (const engine::net::NetObject* o = objeto.get(); o && o->templateName == kJugadorEnRed)
                 ++vistos;
         if (vistos == vistos_) return;
         vistos_ = vistos;

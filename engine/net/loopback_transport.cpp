@@ -20,7 +20,6 @@ LoopbackTransport::~LoopbackTransport() {
 bool LoopbackTransport::send(ConnectionId to, Channel channel, ByteView packet) {
     auto it = peers_.find(to);
     if (it == peers_.end() || packet.size() > kMaxPacketSize) return false;
-    if (channel == Channel::Unreliable && dropUnreliable_) return true;
     it->second->receive(
         {TransportEvent::Kind::Packet, remoteIds_[to], channel, Bytes(packet.begin(), packet.end())});
     return true;

@@ -20,9 +20,6 @@ public:
     void poll(std::vector<TransportEvent>& out) override;
     void disconnect(ConnectionId who) override;
 
-    // Drops every unreliable packet this endpoint sends while set (to test that nothing relies on them).
-    void setDropUnreliable(bool drop) { dropUnreliable_ = drop; }
-
 private:
     friend class LoopbackHub;
     explicit LoopbackTransport(std::shared_ptr<LoopbackHub> hub) : hub_(std::move(hub)) {}
@@ -34,7 +31,6 @@ private:
     std::unordered_map<ConnectionId, LoopbackTransport*> peers_;
     // The id the remote endpoint uses for this one.
     std::unordered_map<ConnectionId, ConnectionId> remoteIds_;
-    bool dropUnreliable_ = false;
 };
 
 class LoopbackHub : public std::enable_shared_from_this<LoopbackHub> {

@@ -46,7 +46,7 @@ bool encode(const CallMessage& m, Bytes& out) {
     ByteWriter w(out);
     w.u8(static_cast<std::uint8_t>(MessageType::Call));
     w.u32(m.netId);
-    w.u8(m.behaviour);
+    w.u8(m.component);
     w.u8(m.call);
     w.bytes(m.payload);
     return true;
@@ -92,7 +92,7 @@ std::optional<Message> decodeMessage(ByteView packet) {
         case MessageType::Call: {
             CallMessage m;
             m.netId = r.u32();
-            m.behaviour = r.u8();
+            m.component = r.u8();
             m.call = r.u8();
             m.payload = r.rest();
             if (!r.ok() || m.netId == 0) return std::nullopt;

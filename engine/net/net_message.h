@@ -43,7 +43,7 @@ struct DespawnMessage {
 
 struct CallMessage {
     NetId netId = 0;
-    std::uint8_t behaviour = 0;  // index among the object's networked components
+    std::uint8_t component = 0;  // index among the object's networked components
     std::uint8_t call = 0;       // the number the call was registered under
     ByteView payload;            // points into the decoded packet
 };

@@ -5,9 +5,9 @@
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
-#include "engine/net/network_behaviour.h"
-#include "engine/net/network_object.h"
-#include "engine/net/network_transform.h"
+#include "engine/net/net_component.h"
+#include "engine/net/net_object.h"
+#include "engine/net/pose_sync.h"
 #include "engine/physics/rigid_body.h"
 
 namespace engine::net {
@@ -54,7 +54,7 @@ bool NetSession::startHost(std::unique_ptr<Transport> transport) {
 void NetSession::stop() {
     transport_.reset();
     for (auto& [id, ref] : objects_) {
-        if (NetworkObject* o = ref.get()) {
+        if (NetObject* o = ref.get()) {
             o->netId_ = 0;
             o->serverSide_ = o->clientSide_ = false;
         }
@@ -83,13 +83,13 @@ GameObject* NetSession::spawnable(std::string_view name) const {
     return it == spawnables_.end() ? nullptr : it->second.get();
 }
 
-NetworkObject* NetSession::object(NetId id) const {
+NetObject* NetSession::object(NetId id) const {
     auto it = objects_.find(id);
     return it == objects_.end() ? nullptr : it->second.get();
 }
 
 bool NetSession::spawn(GameObject& instance, ConnectionId owner) {
-    NetworkObject* no = instance.getComponent<NetworkObject>();
+    NetObject* no = instance.getComponent<NetObject>();
     if (!isServer()) {
         Log::warning("net: only the server spawns networked objects (" + instance.name + ")");
         return false;
@@ -108,21 +108,30 @@ bool NetSession::spawn(GameObject& instance, ConnectionId owner) {
     }
     no->netId_ = nextNetId_++;
     no->owner_ = owner;
-    objects_[no->netId_] = Ref<NetworkObject>(no);
-    no->behaviours_.clear();
-    std::uint8_t index = 0;
-    for (NetworkBehaviour* b : instance.getComponentsInChildren<NetworkBehaviour>(true)) {
-        b->object_ = no;
-        b->index_ = index++;
-        no->behaviours_.emplace_back(b);
-    }
+    objects_[no->netId_] = Ref<NetObject>(no);
+    collectComponents(*no);
     encode(spawnMessageOf(*no), scratch_);
     for (ConnectionId c : clients_) sendTo(c, Channel::Reliable, MessageType::Spawn, scratch_);
     startSides(*no, true, mode_ == NetMode::Host);
     return true;
 }
 
-SpawnMessage NetSession::spawnMessageOf(const NetworkObject& o) const {
+void NetSession::collectComponents(NetObject& object) {
+    object.components_.clear();
+    for (NetComponent* b : object.gameObject().getComponentsInChildren<NetComponent>(true)) {
+        // A call names its component by one byte: components past the 256th get no calls.
+        if (object.components_.size() == kMaxComponents) {
+            Log::warning("net: " + object.gameObject().name +
+                         " has more networked components than calls can name");
+            break;
+        }
+        b->object_ = object;
+        b->index_ = static_cast<std::uint8_t>(object.components_.size());
+        object.components_.emplace_back(b);
+    }
+}
+
+SpawnMessage NetSession::spawnMessageOf(const NetObject& o) const {
     SpawnMessage m;
     m.netId = o.netId_;
     m.templateName = o.templateName;
@@ -133,20 +142,20 @@ SpawnMessage NetSession::spawnMessageOf(const NetworkObject& o) const {
     return m;
 }
 
-void NetSession::startSides(NetworkObject& object, bool server, bool client) {
+void NetSession::startSides(NetObject& object, bool server, bool client) {
     object.serverSide_ = server;
     object.clientSide_ = client;
-    Ref<NetworkObject> keep(object);
+    Ref<NetObject> keep(object);
     // A start step may destroy the object or its parts: every step reads through the handles.
     if (server)
-        for (std::size_t i = 0; keep && i < object.behaviours_.size(); ++i)
-            if (NetworkBehaviour* b = object.behaviours_[i].get()) b->onStartServer();
+        for (std::size_t i = 0; keep && i < object.components_.size(); ++i)
+            if (NetComponent* b = object.components_[i].get()) b->onServerInit();
     if (client)
-        for (std::size_t i = 0; keep && i < object.behaviours_.size(); ++i)
-            if (NetworkBehaviour* b = object.behaviours_[i].get()) b->onStartClient();
+        for (std::size_t i = 0; keep && i < object.components_.size(); ++i)
+            if (NetComponent* b = object.components_[i].get()) b->onClientInit();
 }
 
-void NetSession::objectDestroyed(NetworkObject& object) {
+void NetSession::objectDestroyed(NetObject& object) {
     const NetId id = object.netId_;
     if (id == 0) return;
     objects_.erase(id);
@@ -173,8 +182,8 @@ void NetSession::queueLocal(bool toServer, MessageType type, const Bytes& packet
     stats_.sentByType[typeIndex(type)] += 1;
 }
 
-bool NetSession::sendServerCall(NetworkBehaviour& from, std::uint8_t number, ByteView payload) {
-    NetworkObject* o = from.networkObject();
+bool NetSession::sendServerCall(NetComponent& from, std::uint8_t number, ByteView payload) {
+    NetObject* o = from.netObject();
     if (!o || !o->isSpawned() || !o->isClient() || !o->isOwner()) {
         Log::warning(std::string("net: server call ") + std::to_string(number) + " of " + from.typeName() +
                      " not sent: this machine does not own the object");
@@ -191,8 +200,8 @@ bool NetSession::sendServerCall(NetworkBehaviour& from, std::uint8_t number, Byt
     return true;
 }
 
-bool NetSession::sendObserverCall(NetworkBehaviour& from, std::uint8_t number, ByteView payload) {
-    NetworkObject* o = from.networkObject();
+bool NetSession::sendObserverCall(NetComponent& from, std::uint8_t number, ByteView payload) {
+    NetObject* o = from.netObject();
     if (!o || !o->isSpawned() || !o->isServer()) {
         Log::warning(std::string("net: observer call ") + std::to_string(number) + " of " + from.typeName() +
                      " not sent: this machine is not the object's server");
@@ -207,7 +216,7 @@ bool NetSession::sendObserverCall(NetworkBehaviour& from, std::uint8_t number, B
     return true;
 }
 
-void NetSession::sendPose(NetworkObject& object, const glm::vec3& position, const glm::quat& rotation) {
+void NetSession::sendPose(NetObject& object, const glm::vec3& position, const glm::quat& rotation) {
     if (!object.isSpawned()) return;
     encode(TransformMessage{object.netId_, position, rotation}, scratch_);
     if (mode_ == NetMode::Client) {
@@ -233,8 +242,10 @@ void NetSession::beginFrame() {
     if (!localQueue_.empty()) {
         // What the local delivery queues again waits for the next frame.
         localDelivering_.swap(localQueue_);
-        for (LocalMessage& m : localDelivering_)
-            if (mode_ == NetMode::Host) handlePacket(kHostConnection, m.data, m.toServer);
+        // By index: a handler that stops the session empties the list under the loop.
+        for (std::size_t i = 0; i < localDelivering_.size(); ++i)
+            if (mode_ == NetMode::Host)
+                handlePacket(kHostConnection, localDelivering_[i].data, localDelivering_[i].toServer);
         localDelivering_.clear();
     }
 }
@@ -286,7 +297,7 @@ void NetSession::onRemoteConnected(ConnectionId id) {
     sendTo(id, Channel::Reliable, MessageType::Welcome, scratch_);
     // A late joiner gets every live object, in spawn order.
     for (auto& [netId, ref] : objects_) {
-        if (NetworkObject* o = ref.get()) {
+        if (NetObject* o = ref.get()) {
             encode(spawnMessageOf(*o), scratch_);
             sendTo(id, Channel::Reliable, MessageType::Spawn, scratch_);
         }
@@ -301,7 +312,7 @@ void NetSession::onRemoteDisconnected(ConnectionId id) {
         connected_ = false;
         localConnection_ = serverConnection_ = kNoConnection;
         for (auto& [netId, ref] : objects_)
-            if (NetworkObject* o = ref.get()) destroy(o->gameObject());
+            if (NetObject* o = ref.get()) destroy(o->gameObject());
         if (was) OnDisconnected.raise();
         return;
     }
@@ -310,7 +321,7 @@ void NetSession::onRemoteDisconnected(ConnectionId id) {
     clients_.erase(it);
     // What the client owned leaves with it (despawned everywhere at the end of the frame).
     for (auto& [netId, ref] : objects_)
-        if (NetworkObject* o = ref.get(); o && o->owner_ == id) destroy(o->gameObject());
+        if (NetObject* o = ref.get(); o && o->owner_ == id) destroy(o->gameObject());
     OnClientDisconnected.raise(id);
 }
 
@@ -342,7 +353,7 @@ void NetSession::clientMessage(const Message& m) {
     if (const auto* s = std::get_if<SpawnMessage>(&m)) {
         clientSpawn(*s);
     } else if (const auto* d = std::get_if<DespawnMessage>(&m)) {
-        NetworkObject* o = object(d->netId);
+        NetObject* o = object(d->netId);
         if (!o) {
             stats_.unknownObject += 1;
             return;
@@ -369,7 +380,7 @@ void NetSession::clientSpawn(const SpawnMessage& m) {
         return;
     }
     GameObject& o = instantiate(*templ, m.position, m.rotation);
-    NetworkObject* no = o.getComponent<NetworkObject>();
+    NetObject* no = o.getComponent<NetObject>();
     if (!no) {
         stats_.malformed += 1;
         destroy(o);
@@ -377,25 +388,20 @@ void NetSession::clientSpawn(const SpawnMessage& m) {
     }
     no->netId_ = m.netId;
     no->owner_ = m.owner;
-    objects_[m.netId] = Ref<NetworkObject>(no);
-    std::uint8_t index = 0;
-    for (NetworkBehaviour* b : o.getComponentsInChildren<NetworkBehaviour>(true)) {
-        b->object_ = no;
-        b->index_ = index++;
-        no->behaviours_.emplace_back(b);
-    }
+    objects_[m.netId] = Ref<NetObject>(no);
+    collectComponents(*no);
     if (RigidBody* rb = o.getComponent<RigidBody>()) rb->velocity = m.velocity;
     startSides(*no, false, true);
 }
 
 void NetSession::dispatchCall(const CallMessage& m, ConnectionId sender, bool asServer) {
-    NetworkObject* o = object(m.netId);
+    NetObject* o = object(m.netId);
     if (!o) {
         stats_.unknownObject += 1;
         return;
     }
-    NetworkBehaviour* b = m.behaviour < o->behaviours_.size() ? o->behaviours_[m.behaviour].get() : nullptr;
-    const NetworkBehaviour::RemoteCall* call = b ? b->findCall(m.call) : nullptr;
+    NetComponent* b = m.component < o->components_.size() ? o->components_[m.component].get() : nullptr;
+    const NetComponent::RemoteCall* call = b ? b->findCall(m.call) : nullptr;
     if (!call || (asServer ? !call->server : !call->observer)) {
         stats_.malformed += 1;
         return;
@@ -418,12 +424,12 @@ void NetSession::dispatchCall(const CallMessage& m, ConnectionId sender, bool as
 }
 
 void NetSession::applyPose(const TransformMessage& m, ConnectionId from, bool asServer) {
-    NetworkObject* o = object(m.netId);
+    NetObject* o = object(m.netId);
     if (!o) {
         stats_.unknownObject += 1;
         return;
     }
-    NetworkTransform* t = o->getComponent<NetworkTransform>();
+    PoseSync* t = o->getComponent<PoseSync>();
     if (!t) {
         stats_.malformed += 1;
         return;

@@ -24,8 +24,8 @@ class GameObject;
 
 namespace engine::net {
 
-class NetworkBehaviour;
-class NetworkObject;
+class NetComponent;
+class NetObject;
 
 enum class NetMode : std::uint8_t { Offline = 0, Server = 1, Client = 2, Host = 3 };
 
@@ -78,25 +78,25 @@ public:
     Event<> OnConnected;
     Event<> OnDisconnected;
 
-    // The spawnable templates, by name. The template carries a NetworkObject with that name.
+    // The spawnable templates, by name. The template carries a NetObject with that name.
     void registerSpawnable(std::string_view name, GameObject& templ);
     GameObject* spawnable(std::string_view name) const;
 
-    // Server: spawns an instance of a registered template everywhere (its NetworkObject names it) with an
+    // Server: spawns an instance of a registered template everywhere (its NetObject names it) with an
     // owner or none; its body's velocity goes with it. False with a warning elsewhere.
     bool spawn(GameObject& instance, ConnectionId owner = kNoConnection);
     // The spawned object with that id on this machine, or null.
-    NetworkObject* object(NetId id) const;
+    NetObject* object(NetId id) const;
     // Every spawned object this machine has, by id (an entry reads null once its object is gone).
-    const std::map<NetId, Ref<NetworkObject>>& objects() const { return objects_; }
+    const std::map<NetId, Ref<NetObject>>& objects() const { return objects_; }
 
     const NetStats& stats() const { return stats_; }
 
     // For the networked components.
-    bool sendServerCall(NetworkBehaviour& from, std::uint8_t number, ByteView payload);
-    bool sendObserverCall(NetworkBehaviour& from, std::uint8_t number, ByteView payload);
-    void sendPose(NetworkObject& object, const glm::vec3& position, const glm::quat& rotation);
-    void objectDestroyed(NetworkObject& object);
+    bool sendServerCall(NetComponent& from, std::uint8_t number, ByteView payload);
+    bool sendObserverCall(NetComponent& from, std::uint8_t number, ByteView payload);
+    void sendPose(NetObject& object, const glm::vec3& position, const glm::quat& rotation);
+    void objectDestroyed(NetObject& object);
 
     int order() const override { return -50; }
     void beginFrame() override;
@@ -119,8 +119,10 @@ private:
     void clientSpawn(const SpawnMessage& m);
     void dispatchCall(const CallMessage& m, ConnectionId sender, bool asServer);
     void applyPose(const TransformMessage& m, ConnectionId from, bool asServer);
-    void startSides(NetworkObject& object, bool server, bool client);
-    SpawnMessage spawnMessageOf(const NetworkObject& object) const;
+    void startSides(NetObject& object, bool server, bool client);
+    void collectComponents(NetObject& object);
+    static constexpr std::size_t kMaxComponents = 256;
+    SpawnMessage spawnMessageOf(const NetObject& object) const;
     void sendTo(ConnectionId to, Channel channel, MessageType type, const Bytes& packet);
     void queueLocal(bool toServer, MessageType type, const Bytes& packet);
     void reset();
@@ -131,7 +133,7 @@ private:
     ConnectionId serverConnection_ = kNoConnection;  // a client's link to the server
     bool connected_ = false;
     std::vector<ConnectionId> clients_;
-    std::map<NetId, Ref<NetworkObject>> objects_;
+    std::map<NetId, Ref<NetObject>> objects_;
     std::unordered_map<std::string, Ref<GameObject>> spawnables_;
     NetId nextNetId_ = 1;
     NetStats stats_;

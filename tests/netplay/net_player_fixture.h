@@ -16,8 +16,8 @@
 #include "engine/anim/animator.h"
 #include "engine/core/engine.h"
 #include "engine/input/input.h"
-#include "engine/net/network_object.h"
-#include "engine/net/network_transform.h"
+#include "engine/net/net_object.h"
+#include "engine/net/pose_sync.h"
 #include "engine/physics/character_controller.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/layers.h"
@@ -51,6 +51,7 @@ struct Opciones {
     int magSize = 30;
     float reloadTime = 1.0f;
     bool conBala = true;
+    bool rebote = false;
 };
 
 inline void registrarPlantillas(const Opciones& o) {
@@ -66,8 +67,8 @@ inline void registrarPlantillas(const Opciones& o) {
     GameObject& bala = GameObject::createTemplate("BalaRed");
     bala.tag = "Bullet";
     bala.layer = engine::LayerMask::kBullet;
-    bala.addComponent<engine::net::NetworkObject>().templateName = "BalaRed";
-    bala.addComponent<engine::net::NetworkTransform>();
+    bala.addComponent<engine::net::NetObject>().templateName = "BalaRed";
+    bala.addComponent<engine::net::PoseSync>();
     bala.addComponent<engine::RigidBody>().useGravity = false;
     bala.addComponent<engine::SphereCollider>().setRadius(0.1f);
     bala.addComponent<Scr_Bullet>();
@@ -88,12 +89,16 @@ inline void registrarPlantillas(const Opciones& o) {
     arma->randomizarPitch = false;
     arma->muzzleFlashPrefab = &flash;
     if (o.conBala) arma->prefabBullet = &bala;
+    arma->tieneRebote = o.rebote;
+    arma->radioBusquedaRebote = 5;
+    arma->dañoRebote = 3;
+    arma->velocidadRebote = 10;
 
     GameObject& t = GameObject::createTemplate("Tirador");
     t.tag = "Player";
     t.layer = engine::LayerMask::kPlayer;
-    t.addComponent<engine::net::NetworkObject>().templateName = "Tirador";
-    t.addComponent<engine::net::NetworkTransform>();
+    t.addComponent<engine::net::NetObject>().templateName = "Tirador";
+    t.addComponent<engine::net::PoseSync>();
     t.addComponent<engine::CharacterController>();
     auto& stats = t.addComponent<Scr_PlayerStats>();
     auto def = std::make_shared<Scrb_PlayerStats>();
@@ -143,19 +148,36 @@ protected:
             GameObject& j =
                 engine::instantiate(*NetSession::get().spawnable("Tirador"), en, glm::quat(1, 0, 0, 0));
             EXPECT_TRUE(NetSession::get().spawn(j, dueño));
-            return j.getComponent<engine::net::NetworkObject>()->netId();
+            return j.getComponent<engine::net::NetObject>()->netId();
         });
     }
     template <class T>
     static T* de(NetId id) {
-        engine::net::NetworkObject* o = NetSession::get().object(id);
+        engine::net::NetObject* o = NetSession::get().object(id);
         return o ? o->getComponent<T>() : nullptr;
     }
     static int contar(const char* plantilla) {
         int n = 0;
-        for (auto* o : engine::findAll<engine::net::NetworkObject>(true))
+        for (auto* o : engine::findAll<engine::net::NetObject>(true))
             if (o->templateName == plantilla && !o->gameObject().destroyed()) ++n;
         return n;
+    }
+    // A target with health 8 m ahead of the spawn point, in the server's and the first client's world.
+    void ponerDianas() {
+        for (NetPeer* p : {&peers->server(), &peers->client(0)})
+            p->in([] {
+                GameObject& diana = GameObject::create("Diana");
+                diana.transform().setPosition({0, 1, 8});
+                diana.addComponent<engine::BoxCollider>().setSize({4, 4, 1});
+                diana.addComponent<Health>();
+            });
+    }
+    // The first client's character asks for one shot straight ahead from its muzzle.
+    void pedirDisparo(NetId id) {
+        peers->client(0).in([&] {
+            Scr_WeaponControllerMultiplayer& w = *de<Scr_WeaponControllerMultiplayer>(id);
+            w.SolicitarDisparo(0, w.arma->objetoSpawn->position(), {0, 0, 1});
+        });
     }
     static int destellos() { return static_cast<int>(engine::findAll<Destello>(true).size()); }
     static void disparar(bool apretado) {

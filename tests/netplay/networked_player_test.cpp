@@ -152,7 +152,7 @@ TEST_F(NetPlayerTest, TheServerTakesOnlyWellFormedRequestsFromTheOwner) {
     });
     EXPECT_TRUE(log().contains(LogLevel::Warning, "does not own the object"));
     const auto indice = peers->server().in([&] {
-        const auto& bs = de<Weapon>(id)->networkObject()->behaviours();
+        const auto& bs = de<Weapon>(id)->netObject()->netComponents();
         for (std::size_t i = 0; i < bs.size(); ++i)
             if (bs[i].get() == de<Weapon>(id)) return static_cast<std::uint8_t>(i);
         return std::uint8_t{255};
@@ -190,10 +190,7 @@ TEST_F(NetPlayerTest, TheServersMagazineEmptiesRefillsAndMirrorsTheOwnersReload)
     });
     peers->client(0).in([&] { EXPECT_EQ(de<Scr_WeaponController>(id)->currentMagArr[0], 0); });
     const int flashes = peers->client(1).in([] { return destellos(); });
-    peers->client(0).in([&] {
-        Weapon& w = *de<Weapon>(id);
-        w.SolicitarDisparo(0, w.arma->objetoSpawn->position(), {0, 0, 1});
-    });
+    pedirDisparo(id);
     peers->step(3);
     peers->server().in([&] { EXPECT_EQ(contar("BalaRed"), 3); });
     peers->client(1).in([&] { EXPECT_EQ(destellos(), flashes); });
@@ -269,19 +266,10 @@ TEST_F(NetPlayerTest, AProfileWithoutABulletTemplateSpendsTheRoundAndWarnsOnce) 
 // copy flies passively, claims no base damage and leaves its own target alone.
 TEST_F(NetPlayerTest, BulletsHitOnTheServerAndFlyPassivelyOnClients) {
     preparar(false, 1);
-    for (NetPeer* p : {&peers->server(), &peers->client(0)})
-        p->in([] {
-            GameObject& diana = GameObject::create("Diana");
-            diana.transform().setPosition({0, 1, 8});
-            diana.addComponent<engine::BoxCollider>().setSize({4, 4, 1});
-            diana.addComponent<Health>();
-        });
+    ponerDianas();
     const NetId id = aparecer(idDe(0));
     peers->step(2);
-    peers->client(0).in([&] {
-        Weapon& w = *de<Weapon>(id);
-        w.SolicitarDisparo(0, w.arma->objetoSpawn->position(), {0, 0, 1});
-    });
+    pedirDisparo(id);
     peers->step(3);
     peers->client(0).in([] {
         auto balas = engine::findAll<Scr_Bullet>();
@@ -300,6 +288,32 @@ TEST_F(NetPlayerTest, BulletsHitOnTheServerAndFlyPassivelyOnClients) {
     });
 }
 
+// A hit of a bouncing bullet makes a copy on the server that every client sees, and that goes everywhere
+// within 4 s.
+TEST_F(NetPlayerTest, ABounceCopyIsSpawnedEverywhere) {
+    Opciones o;
+    o.rebote = true;
+    preparar(false, 1, o);
+    ponerDianas();
+    const NetId id = aparecer(idDe(0));
+    peers->step(2);
+    pedirDisparo(id);
+    ASSERT_TRUE([&] {
+        for (int f = 0; f < 120; ++f) {
+            peers->step(1);
+            if (peers->server().in(
+                    [] { return GameObject::find("Diana")->getComponent<Health>()->currentHealth; }) < 100.0f)
+                return true;
+        }
+        return false;
+    }());
+    peers->step(2);
+    peers->server().in([] { EXPECT_EQ(contar("BalaRed"), 1); });
+    peers->client(0).in([] { EXPECT_EQ(contar("BalaRed"), 1); });
+    peers->stepSeconds(4.1);
+    peers->client(0).in([] { EXPECT_EQ(contar("BalaRed"), 0); });
+}
+
 // A bounce copy of a networked bullet is spawned everywhere and gone within 4 s even when it never finds
 // anything to hit.
 TEST_F(NetPlayerTest, ABounceCopyLivesAtMostFourSeconds) {
@@ -309,7 +323,7 @@ TEST_F(NetPlayerTest, ABounceCopyLivesAtMostFourSeconds) {
             engine::instantiate(*NetSession::get().spawnable("BalaRed"), {0, 50, 0}, glm::quat(1, 0, 0, 0));
         NetSession::get().spawn(b);
         b.getComponent<Scr_BulletMultiplayer>()->ConfigurarComoRebote(nullptr, nullptr, 5, 10, {}, true);
-        return b.getComponent<engine::net::NetworkObject>()->netId();
+        return b.getComponent<engine::net::NetObject>()->netId();
     });
     peers->stepSeconds(3.8);
     peers->client(0).in([&] { EXPECT_NE(NetSession::get().object(bala), nullptr); });

@@ -52,7 +52,7 @@ TEST_F(EnetSessionTest, ASessionRunsOverUdp) {
     const NetId id = server.in([&] {
         GameObject& o = instantiate(*NetSession::get().spawnable("Probe"));
         NetSession::get().spawn(o, me);
-        return o.getComponent<NetworkObject>()->netId();
+        return o.getComponent<NetObject>()->netId();
     });
     ASSERT_TRUE(stepUntil([&] { return client.in([&] { return probeOf(id) != nullptr; }); }));
     client.in([&] { EXPECT_TRUE(probeOf(id)->shoot(1.5f)); });

@@ -48,7 +48,7 @@ TEST(NetMessage, EveryKindRoundTrips) {
     m = decodeMessage(b);
     ASSERT_TRUE(m);
     const auto& c = std::get<CallMessage>(*m);
-    EXPECT_EQ(c.behaviour, 2);
+    EXPECT_EQ(c.component, 2);
     EXPECT_EQ(c.call, 1);
     EXPECT_EQ(Bytes(c.payload.begin(), c.payload.end()), payload);
 

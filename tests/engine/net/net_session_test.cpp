@@ -27,7 +27,7 @@ protected:
         return peers->server().in([&] {
             GameObject& o = instantiate(*NetSession::get().spawnable("Probe"), at, glm::quat(1, 0, 0, 0));
             EXPECT_TRUE(NetSession::get().spawn(o, owner));
-            return o.getComponent<NetworkObject>()->netId();
+            return o.getComponent<NetObject>()->netId();
         });
     }
     ConnectionId idOf(std::size_t client) {
@@ -166,7 +166,7 @@ TEST_F(NetSessionTest, ObserverCallsReachEveryClientIncludingTheHostsOwnBetweenF
     const NetId id = hosted.server().in([&] {
         GameObject& o = instantiate(*NetSession::get().spawnable("Probe"));
         NetSession::get().spawn(o, kHostConnection);
-        return o.getComponent<NetworkObject>()->netId();
+        return o.getComponent<NetObject>()->netId();
     });
     hosted.step(1);
     hosted.server().in([&] {
@@ -179,6 +179,26 @@ TEST_F(NetSessionTest, ObserverCallsReachEveryClientIncludingTheHostsOwnBetweenF
         hosted.client(c).in([&] { EXPECT_EQ(probeOf(id)->observerCalls, 1); });
     // A client cannot send an observer call.
     hosted.client(0).in([&] { EXPECT_FALSE(probeOf(id)->callObservers(1, {})); });
+}
+
+// A handler may stop the session: what was still queued for that frame is dropped, nothing is touched
+// after it went.
+TEST_F(NetSessionTest, AHandlerThatStopsTheSessionEndsTheDelivery) {
+    NetPeers hosted(true);
+    hosted.server().in([&] {
+        net_test::registerProbe();
+        GameObject& o = instantiate(*NetSession::get().spawnable("Probe"));
+        NetSession::get().spawn(o, kHostConnection);
+        Probe& p = *o.getComponent<Probe>();
+        p.onObserverCall = [] { NetSession::get().stop(); };
+        p.callObservers(1, {});
+        p.callObservers(1, {});
+    });
+    hosted.step(2);
+    hosted.server().in([&] {
+        EXPECT_EQ(NetSession::get().mode(), NetMode::Offline);
+        EXPECT_EQ(GameObject::find("Probe")->getComponent<Probe>()->observerCalls, 1);
+    });
 }
 
 // The owner's pose reaches the server and, through it, the other clients at about 20 Hz; the server does
@@ -281,7 +301,7 @@ TEST_F(NetSessionTest, SpawningNeedsTheServerAndARegisteredTemplate) {
     });
     peers->server().in([&] {
         GameObject& plain = GameObject::create("Plain");
-        plain.addComponent<NetworkObject>().templateName = "Nope";
+        plain.addComponent<NetObject>().templateName = "Nope";
         EXPECT_FALSE(NetSession::get().spawn(plain));
         GameObject& o = instantiate(*NetSession::get().spawnable("Probe"));
         EXPECT_FALSE(NetSession::get().spawn(o, 4242));  // nobody has that connection

@@ -1,19 +1,20 @@
 #pragma once
-// A networked test object: a template "Probe" with a behaviour that records its roles and the calls it
-// receives (server call 0 takes one float, observer call 1 none).
+// A networked test object: a template "Probe" with a networked component that records its roles and the calls
+// it receives (server call 0 takes one float, observer call 1 none).
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
-#include "engine/net/network_behaviour.h"
-#include "engine/net/network_object.h"
-#include "engine/net/network_transform.h"
+#include "engine/net/net_component.h"
+#include "engine/net/net_object.h"
+#include "engine/net/pose_sync.h"
 #include "support/net_peers.h"
 
 namespace net_test {
 
-class Probe final : public engine::net::NetworkBehaviour {
+class Probe final : public engine::net::NetComponent {
 public:
     HUERTO_COMPONENT(Probe)
 
@@ -21,10 +22,11 @@ public:
     std::vector<float> serverCalls;
     std::vector<engine::net::ConnectionId> senders;
     int observerCalls = 0;
+    std::function<void()> onObserverCall;  // runs inside the observer call
     int registered = 0;
 
-    void onStartServer() override { events.push_back("server"); }
-    void onStartClient() override { events.push_back(isOwner() ? "client owner" : "client observer"); }
+    void onServerInit() override { events.push_back("server"); }
+    void onClientInit() override { events.push_back(isOwner() ? "client owner" : "client observer"); }
     bool shoot(float value) {
         engine::net::ByteWriter w;
         w.f32(value);
@@ -40,24 +42,27 @@ protected:
             serverCalls.push_back(v);
             senders.push_back(sender);
         });
-        registerObserverCall(1, [this](engine::net::ByteReader&) { ++observerCalls; });
+        registerObserverCall(1, [this](engine::net::ByteReader&) {
+            ++observerCalls;
+            if (onObserverCall) onObserverCall();
+        });
     }
-    void networkAwake() override { events.push_back(registered == 1 ? "awake after calls" : "awake"); }
+    void onCreated() override { events.push_back(registered == 1 ? "awake after calls" : "awake"); }
 };
 
 // Registers the "Probe" template in the current world and returns it.
 inline engine::GameObject& registerProbe() {
     engine::GameObject& t = engine::GameObject::createTemplate("Probe");
-    t.addComponent<engine::net::NetworkObject>().templateName = "Probe";
+    t.addComponent<engine::net::NetObject>().templateName = "Probe";
     t.addComponent<Probe>();
-    t.addComponent<engine::net::NetworkTransform>();
+    t.addComponent<engine::net::PoseSync>();
     engine::net::NetSession::get().registerSpawnable("Probe", t);
     return t;
 }
 
 // The probe of the object with that id in the current world, or null.
 inline Probe* probeOf(engine::net::NetId id) {
-    engine::net::NetworkObject* o = engine::net::NetSession::get().object(id);
+    engine::net::NetObject* o = engine::net::NetSession::get().object(id);
     return o ? o->getComponent<Probe>() : nullptr;
 }
 

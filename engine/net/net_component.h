@@ -14,26 +14,26 @@
 
 namespace engine::net {
 
-class NetworkObject;
+class NetObject;
 
-class NetworkBehaviour : public Component {
+class NetComponent : public Component {
 public:
     using ServerHandler = std::function<void(ByteReader&, ConnectionId sender)>;
     using ObserverHandler = std::function<void(ByteReader&)>;
 
-    NetworkBehaviour() = default;
+    NetComponent() = default;
     // A copy registers its own calls when it is created: handlers name their instance.
-    NetworkBehaviour(const NetworkBehaviour& other) : Component(other) {}
+    NetComponent(const NetComponent& other) : Component(other) {}
 
     // Creation: the calls are registered, then the class's own creation step runs.
     void awake() final;
 
     // The object was spawned (or arrived) with its owner known, on the server side / the client side.
     // A host runs both, server first.
-    virtual void onStartServer() {}
-    virtual void onStartClient() {}
+    virtual void onServerInit() {}
+    virtual void onClientInit() {}
 
-    NetworkObject* networkObject() const;
+    NetObject* netObject() const;
     bool isServer() const;
     bool isClient() const;
     bool isOwner() const;
@@ -50,7 +50,7 @@ protected:
     // Registers the calls (the early step of creation); a number is registered once.
     virtual void registerRemoteCalls() {}
     // The class's own creation step.
-    virtual void networkAwake() {}
+    virtual void onCreated() {}
 
     void registerServerCall(std::uint8_t number, ServerHandler handler);
     void registerObserverCall(std::uint8_t number, ObserverHandler handler);
@@ -65,7 +65,7 @@ private:
     const RemoteCall* findCall(std::uint8_t number) const;
 
     std::vector<RemoteCall> calls_;
-    Ref<NetworkObject> object_;
+    Ref<NetObject> object_;
     std::uint8_t index_ = 0;
 };
 

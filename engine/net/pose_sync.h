@@ -5,13 +5,13 @@
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 
-#include "engine/net/network_behaviour.h"
+#include "engine/net/net_component.h"
 
 namespace engine::net {
 
-class NetworkTransform final : public NetworkBehaviour {
+class PoseSync final : public NetComponent {
 public:
-    HUERTO_COMPONENT(NetworkTransform)
+    HUERTO_COMPONENT(PoseSync)
 
     // Seconds between sends; a pose that has not changed is sent again only once a second, so a lost
     // last update is repaired.

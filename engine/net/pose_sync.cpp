@@ -1,9 +1,9 @@
-#include "engine/net/network_transform.h"
+#include "engine/net/pose_sync.h"
 
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
+#include "engine/net/net_object.h"
 #include "engine/net/net_session.h"
-#include "engine/net/network_object.h"
 
 namespace engine::net {
 
@@ -11,8 +11,8 @@ namespace {
 constexpr float kResendUnchanged = 1.0f;
 }
 
-void NetworkTransform::lateUpdate() {
-    NetworkObject* o = networkObject();
+void PoseSync::lateUpdate() {
+    NetObject* o = netObject();
     if (!o || !o->isSpawned() || !o->hasAuthority()) return;
     const float dt = Time::unscaledDeltaTime();
     sinceSend_ += dt;
@@ -31,8 +31,8 @@ void NetworkTransform::lateUpdate() {
     if (NetSession* s = NetSession::find()) s->sendPose(*o, p, r);
 }
 
-void NetworkTransform::applyRemote(const glm::vec3& position, const glm::quat& rotation) {
-    const NetworkObject* o = networkObject();
+void PoseSync::applyRemote(const glm::vec3& position, const glm::quat& rotation) {
+    const NetObject* o = netObject();
     if (o && o->hasAuthority()) return;
     transform().setPositionAndRotation(position, rotation);
 }

@@ -10,15 +10,15 @@
 
 namespace engine::net {
 
-class NetworkBehaviour;
+class NetComponent;
 
-class NetworkObject final : public Component {
+class NetObject final : public Component {
 public:
-    HUERTO_COMPONENT(NetworkObject)
+    HUERTO_COMPONENT(NetObject)
 
-    NetworkObject() = default;
+    NetObject() = default;
     // A copy is a new, unspawned object of the same template.
-    NetworkObject(const NetworkObject& other) : Component(other), templateName(other.templateName) {}
+    NetObject(const NetObject& other) : Component(other), templateName(other.templateName) {}
 
     // The name the session's spawnable registry knows the template by.
     std::string templateName;
@@ -36,7 +36,7 @@ public:
     // Where its pose comes from: the owner's machine, or the server's for a server-owned object.
     bool hasAuthority() const { return owner_ == kNoConnection ? serverSide_ : isOwner(); }
 
-    const std::vector<Ref<NetworkBehaviour>>& behaviours() const { return behaviours_; }
+    const std::vector<Ref<NetComponent>>& netComponents() const { return components_; }
 
     void onDestroy() override;
 
@@ -47,7 +47,7 @@ private:
     ConnectionId owner_ = kNoConnection;
     bool serverSide_ = false;
     bool clientSide_ = false;
-    std::vector<Ref<NetworkBehaviour>> behaviours_;
+    std::vector<Ref<NetComponent>> components_;
 };
 
 }  // namespace engine::net
