@@ -21,6 +21,8 @@ ScreenshotCapture* ScreenshotCapture::Instancia() { return instancia_.get(); }
 void ScreenshotCapture::awake() { engine::claimFirstInstance(instancia_, *this, true); }
 
 void ScreenshotCapture::start() {
+    // A copy that lost to the first instance is gone at the end of this frame: it must not make its folder.
+    if (Instancia() != this) return;
     std::error_code ec;
     std::filesystem::path data = std::filesystem::absolute(engine::dataFolder(), ec);
     if (ec) data = engine::dataFolder();
