@@ -1,5 +1,6 @@
 #include "frontend/luzflorelectrica.h"
 
+#include "engine/core/game_object.h"
 #include "engine/core/random.h"
 #include "engine/core/time.h"
 #include "engine/math/noise.h"
