@@ -2,9 +2,8 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/time.h"
-#include "frontend/CloudSpawner.h"
 
-void CloudMover::Init(float speed, float destroyX, CloudSpawner* spawner) {
+void CloudMover::Init(float speed, float destroyX, ContadorDeNubes* spawner) {
     _speed = speed;
     _destroyX = destroyX;
     _spawner = spawner;
@@ -28,5 +27,5 @@ void CloudMover::onDestroy() { Salir(); }
 void CloudMover::Salir() {
     if (counted_) return;
     counted_ = true;
-    if (CloudSpawner* s = _spawner.get()) s->OnCloudDestroyed();
+    if (ContadorDeNubes* s = _spawner.get()) s->OnCloudDestroyed();
 }

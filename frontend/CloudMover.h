@@ -3,8 +3,7 @@
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
 #include "engine/ui/rect_transform.h"
-
-class CloudSpawner;
+#include "frontend/ContadorDeNubes.h"
 
 class CloudMover : public engine::Component {
 public:
@@ -12,10 +11,10 @@ public:
 
     float _speed = 0;
     float _destroyX = 0;
-    engine::Ref<CloudSpawner> _spawner;
+    engine::Ref<ContadorDeNubes> _spawner;  // the CloudSpawner that made it
     engine::Ref<engine::RectTransform> _rect;
 
-    void Init(float speed, float destroyX, CloudSpawner* spawner);
+    void Init(float speed, float destroyX, ContadorDeNubes* spawner);
 
     void update() override;
     void onDestroy() override;

@@ -7,8 +7,9 @@
 #include "engine/core/ref.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_assets.h"
+#include "frontend/ContadorDeNubes.h"
 
-class CloudSpawner : public engine::Component {
+class CloudSpawner : public engine::Component, public ContadorDeNubes {
 public:
     HUERTO_COMPONENT(CloudSpawner)
 
@@ -26,7 +27,7 @@ public:
     // How far outside the area's sides clouds start and end, UI units.
     static constexpr float SPAWN_MARGIN = 250;
 
-    void OnCloudDestroyed();
+    void OnCloudDestroyed() override;
 
     void awake() override;
     void start() override;

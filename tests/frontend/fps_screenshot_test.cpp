@@ -3,7 +3,6 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -102,6 +101,7 @@ protected:
         // The shots go beside the data folder: keep both inside the test's own folder.
         engine::setDataFolder(dataDir() / "profile");
         shotsDir = dataDir() / "Screenshots";
+        engine::Screen::setSize(320, 200);  // small frames keep the encoding quick
     }
     ScreenshotCapture& capture() {
         auto& c = engine::GameObject::create("Shots").addComponent<ScreenshotCapture>();
@@ -133,6 +133,16 @@ protected:
         return {be32(16), be32(20)};
     }
 
+    // Whether the name is the one given for one of the local seconds in [from, to].
+    static bool namedInSeconds(const std::string& name, std::time_t from, std::time_t to) {
+        for (std::time_t s = from; s <= to; ++s) {
+            std::tm local{};
+            localtime_r(&s, &local);
+            if (name == ScreenshotCapture::NombreDeArchivo(320, 200, local)) return true;
+        }
+        return false;
+    }
+
     fs::path shotsDir;
 };
 
@@ -151,7 +161,6 @@ TEST_F(ScreenshotTest, FileNamesCarryTheScreenSizeAndTheLocalTime) {
 }
 
 TEST_F(ScreenshotTest, TheKeySavesAPngOfTheScreenBesideTheDataFolder) {
-    engine::Screen::setSize(320, 200);
     ScreenshotCapture& c = capture();
     EXPECT_EQ(fs::path(c.rutaCarpeta), fs::absolute(shotsDir));
     EXPECT_TRUE(fs::is_directory(shotsDir));
@@ -162,13 +171,7 @@ TEST_F(ScreenshotTest, TheKeySavesAPngOfTheScreenBesideTheDataFolder) {
     const auto files = shots();
     ASSERT_EQ(files.size(), 1u);
     // The name's time is one of the local seconds the capture could have happened in.
-    bool matched = false;
-    for (std::time_t s = before; s <= after; ++s) {
-        std::tm local{};
-        localtime_r(&s, &local);
-        matched |= files[0].filename() == ScreenshotCapture::NombreDeArchivo(320, 200, local);
-    }
-    EXPECT_TRUE(matched) << files[0];
+    EXPECT_TRUE(namedInSeconds(files[0].filename().string(), before, after)) << files[0];
     EXPECT_EQ(pngSize(files[0]), std::make_pair(320, 200));
 }
 
@@ -188,6 +191,7 @@ TEST_F(ScreenshotTest, TheRenderersFrameIsWhatIsSaved) {
 
 TEST_F(ScreenshotTest, CapturesInTheSameSecondAreAllKept) {
     capture();
+    const std::time_t before = std::time(nullptr);
     engine::Input::device().pressKey(engine::KeyCode::F12);
     stepFrames(1);
     engine::Input::device().releaseKey(engine::KeyCode::F12);
@@ -196,10 +200,17 @@ TEST_F(ScreenshotTest, CapturesInTheSameSecondAreAllKept) {
     engine::Input::device().releaseKey(engine::KeyCode::F12);
     engine::Input::device().pressKey(engine::KeyCode::F12);
     stepFrames(1);
+    const std::time_t after = std::time(nullptr);
     const auto files = shots();
     ASSERT_EQ(files.size(), 3u);
-    const std::regex name(R"(Screenshot_1920x1080_\d{4}-\d\d-\d\d_\d\d-\d\d-\d\d(_[23])?\.png)");
-    for (const auto& f : files) EXPECT_TRUE(std::regex_match(f.filename().string(), name)) << f;
+    // A name already taken gets "_2", "_3" before its extension.
+    for (const auto& f : files) {
+        std::string name = f.filename().string();
+        for (const char* n : {"_2.png", "_3.png"})
+            if (name.size() > 6 && name.compare(name.size() - 6, 6, n) == 0)
+                name.replace(name.size() - 6, 6, ".png");
+        EXPECT_TRUE(namedInSeconds(name, before, after)) << f;
+    }
 }
 
 TEST_F(ScreenshotTest, AFolderThatCannotBeMadeDisablesCapturesWithAnError) {
