@@ -48,7 +48,9 @@ protected:
         // The movement sits on a rig of its own so that its gravity never moves the body the checks see.
         movement = &engine::GameObject::create("Rig").addComponent<Scr_PlayerMovement>();
         panel = &rectangle("DialoguePanel", {800, 300}).gameObject();
-        auto& m = engine::GameObject::create("Dialogue").addComponent<Scr_DialogueManager>();
+        auto& o = engine::GameObject::create("Dialogue");
+        o.setActive(false);  // its settings first, as a scene gives them
+        auto& m = o.addComponent<Scr_DialogueManager>();
         m.dialoguePanel = panel;
         m.dialogueText = &rectangle("Line", {800, 80}, panel).gameObject().addComponent<engine::Text>();
         for (int i = 0; i < 4; ++i) {
@@ -56,8 +58,7 @@ protected:
             m.optionButtons.push_back(buttons.back());
         }
         m.playerMovementScript = movement;
-        panel->setActive(true);
-        m.awake();  // the settings above arrived after its creation: hide again as a scene load would
+        o.setActive(true);
         manager = &m;
     }
     int shownButtons() const {
