@@ -2,7 +2,9 @@
 
 #include <string>
 
+#include "content/scenes/menu_principal.h"
 #include "content/scenes/ops_map.h"
+#include "content/scenes/seleccion_personajes.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
@@ -34,13 +36,15 @@ private:
 void registerScenes(engine::Engine& engine) {
     engine.registerScene("Boot",
                          [] { engine::GameObject::create("Heartbeat").addComponent<BootHeartbeat>(); });
-    engine.registerScene("Scn_OpsMap", [] {
+    engine.registerScene(kEscenaMenuPrincipalLobby, ConstruirEscenaMenuPrincipal);
+    engine.registerScene(kEscenaMenuPrincipal, ConstruirEscenaMenuPrincipal);
+    engine.registerScene(kEscenaPersonajes, ConstruirSeleccionDePersonajes);
+    engine.registerScene(kEscenaOpsMap, [] {
         engine::GameObject::create("Heartbeat").addComponent<BootHeartbeat>();
         ConstruirOpsMap();
     });
 }
 
-// Until the menus exist the game opens on the garden map.
-const char* firstScene() { return "Scn_OpsMap"; }
+const char* firstScene() { return kEscenaMenuPrincipalLobby; }
 
 }  // namespace content

@@ -132,7 +132,9 @@ TEST_F(GameBinary, ABadCommandLineExitsWithTwoAndSaysWhy) {
         {{"--seed", "-1"}, "huerto: --seed needs a whole number"},
         {{"--fixed-dt", "1e-300", "--seconds", "1"}, "huerto: --fixed-dt"},
         {{"--input", "/dev/zero"}, "huerto: --input '/dev/zero': not a regular file"},
-        {{"--headless", "--scene", "Nope\x1b[2J"}, "unknown scene 'Nope\\x1b[2J' (known: Boot, Scn_OpsMap)"},
+        {{"--headless", "--scene", "Nope\x1b[2J"},
+         "unknown scene 'Nope\\x1b[2J' (known: Boot, MenuPrincipal, Scn_Characters, Scn_MainMenu, "
+         "Scn_OpsMap)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
