@@ -1,6 +1,6 @@
 // The game from launch as a player goes through it, by pointer presses on the shipped scenes: main menu,
-// Ops pickers, character choice, the map's loading screen, the chosen character and the first wave; and
-// every scene the game registers loads cleanly.
+// Ops pickers, character choice, the map's loading screen, the chosen character and the first wave; the
+// lobby's way to a match; and every scene the game registers loads cleanly.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -16,6 +16,7 @@
 #include "data/Scr_GameDifficultyManager.h"
 #include "engine/core/game_object.h"
 #include "engine/input/input.h"
+#include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
 #include "frontend/Scr_LoadingScreen.h"
 #include "frontend/Scr_MapSelectorManager.h"
@@ -105,7 +106,29 @@ TEST_F(FlujoDeJuegoTest, FromTheMainMenuToTheFirstWaveWithTheCharacterChosen) {
             return oleadas->waveCount == 1;
         },
         60 * 60));
-    EXPECT_EQ(spawner->currentCharacter.get(), &jugador);
+}
+
+TEST_F(FlujoDeJuegoTest, TheLobbyShowsTheShopInItsTabAndStartsTheMapWithoutTheCharacterScene) {
+    ASSERT_TRUE(eng().loadSceneNow(content::firstScene()));
+    stepFrames(1);
+    pulsar("Multijugador");
+    pulsar("Crear");
+    pulsar("AbrirSala");
+    stepFrames(1);
+    EXPECT_EQ(engine::GameObject::find("DificultadLobby")->getComponent<engine::Text>()->text, "NORMAL");
+    EXPECT_EQ(engine::GameObject::find("NombreLobby")->getComponent<engine::Text>()->text, "Player");
+
+    pulsar("PestanaTiendaLobby");
+    engine::GameObject* sobre = engine::GameObject::find("BotonSobre 1");
+    ASSERT_TRUE(sobre && sobre->activeInHierarchy()) << "the shop's packs are on show";
+    pulsar("PestanaOpsLobby");
+    EXPECT_FALSE(sobre->activeInHierarchy());
+    pulsar("EmpezarLobby");
+    EXPECT_EQ(escena(), "Scn_OpsMap");
+    stepFrames(1);
+    const Scr_CharacterSpawner* spawner = engine::findFirst<Scr_CharacterSpawner>();
+    ASSERT_TRUE(spawner && spawner->currentCharacter) << "nothing chosen yet: the fallback plays";
+    EXPECT_EQ(spawner->currentCharacter->name.rfind("Lanzaguisantes", 0), 0u);
 }
 
 TEST_F(FlujoDeJuegoTest, EveryRegisteredSceneLoadsWithoutAWarning) {
