@@ -41,7 +41,14 @@ inline engine::Button& Boton(const std::string& nombre, engine::GameObject& padr
     engine::GameObject& o = Elemento(nombre, &padre);
     Colocar(o, ancla, posicion, tamano);
     o.addComponent<engine::Image>().color = {0.2f, 0.3f, 0.2f, 0.9f};
-    Texto(nombre + "_Texto", &o).text = texto;
+    // The label fills the button, centred, so it reads on the button whatever its size.
+    engine::Text& etiqueta = Texto(nombre + "_Texto", &o);
+    auto& rt = engine::ensureRectTransform(etiqueta.gameObject());
+    rt.setAnchors({0, 0}, {1, 1});
+    rt.setSizeDelta({0, 0});
+    rt.setAnchoredPosition({0, 0});
+    etiqueta.alignment = engine::TextAnchor::MiddleCenter;
+    etiqueta.text = texto;
     auto& boton = o.addComponent<engine::Button>();
     if (alPulsar) boton.onClick.add(std::move(alPulsar));
     return boton;

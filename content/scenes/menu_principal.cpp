@@ -31,6 +31,7 @@ GameObject& Panel(const std::string& nombre, GameObject& lienzo) {
     auto& rt = engine::ensureRectTransform(o);
     rt.setAnchors({0, 0}, {1, 1});
     rt.setSizeDelta({0, 0});
+    rt.setAnchoredPosition({0, 0});
     o.setActive(false);
     return o;
 }

@@ -136,19 +136,23 @@ public:
     }
 };
 
-// Over the whole HUD until the match may start; a restart from the pause menu skips it.
-void buildLoadingScreen(GameObject& hud) {
-    GameObject& panel = child(hud, "PantallaDeCarga");
-    panel.setActive(false);
+// Over the whole screen, the match's own screens and indicators included, until the match may start; a
+// restart from the pause menu skips it.
+void buildLoadingScreen() {
+    GameObject& lienzo = GameObject::create("CanvasCarga");
+    lienzo.addComponent<engine::Canvas>().sortingOrder = 10;
+    engine::ensureRectTransform(lienzo);
+    GameObject& panel = child(lienzo, "PantallaDeCarga");
+    panel.setActive(false);  // wired before it wakes
     auto& rt = engine::ensureRectTransform(panel);
     rt.setAnchors({0, 0}, {1, 1});
     rt.setSizeDelta({0, 0});
     panel.addComponent<engine::Image>().color = {0.08f, 0.12f, 0.08f, 1};
-    label(panel, "Cargando", {0.5f, 0.5f}, {-200, 40}, {400, 60}, 40, engine::TextAnchor::MiddleCenter).text =
+    label(panel, "Cargando", {0.5f, 0.5f}, {0, 40}, {400, 60}, 40, engine::TextAnchor::MiddleCenter).text =
         "Cargando...";
     auto& carga = panel.addComponent<Scr_LoadingScreen>();
     carga.textoConsejo =
-        &label(panel, "Consejo", {0.5f, 0}, {-400, 80}, {800, 60}, 24, engine::TextAnchor::MiddleCenter);
+        &label(panel, "Consejo", {0.5f, 0}, {0, 80}, {800, 60}, 24, engine::TextAnchor::MiddleCenter);
     carga.consejos = {"Mantén E junto a un huerto para levantarlo: el primero empieza las oleadas.",
                       "Las lápidas siguen invocando zombis hasta que las destruyes.",
                       "Planta defensores en las macetas: luchan a tu lado.",
@@ -157,7 +161,7 @@ void buildLoadingScreen(GameObject& hud) {
     panel.setActive(true);
 }
 
-engine::RectTransform& buildPlayerAndHud() {
+engine::RectTransform& buildHudAndSpawner() {
     GameObject& camera = GameObject::create("Main Camera");
     camera.tag = "MainCamera";
     camera.addComponent<engine::Camera>();
@@ -193,8 +197,8 @@ engine::RectTransform& buildPlayerAndHud() {
     auto& crossImage = cross.addComponent<engine::Image>();
     ui.crosshairImage = &crossImage;
     if (GameInput::IsMobile()) buildTouchControls(hud);
-    buildLoadingScreen(hud);
     hud.setActive(true);
+    buildLoadingScreen();
 
     // The character chosen in the menus, or the first plant when the map is launched on its own.
     auto& spawner = GameObject::create("SpawnerPersonaje").addComponent<Scr_CharacterSpawner>();
@@ -252,7 +256,7 @@ void vestirPartida() {
 
 void ConstruirOpsMap() {
     buildGarden();
-    ConstruirObjetosDePartida(buildPlayerAndHud());
+    ConstruirObjetosDePartida(buildHudAndSpawner());
     AgregarMusicaDePartida();
     vestirPartida();
 }

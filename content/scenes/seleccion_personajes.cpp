@@ -58,6 +58,16 @@ engine::Text& EtiquetaEn(const std::string& nombre, GameObject& padre, glm::vec2
     return t;
 }
 
+// A layer over the whole canvas, so that what it holds is placed from the screen's corner.
+GameObject& Capa(const std::string& nombre, GameObject& lienzo) {
+    GameObject& o = Elemento(nombre, &lienzo);
+    auto& rt = engine::ensureRectTransform(o);
+    rt.setAnchors({0, 0}, {1, 1});
+    rt.setSizeDelta({0, 0});
+    rt.setAnchoredPosition({0, 0});
+    return o;
+}
+
 std::vector<CharacterRef> Cargar(const std::array<const char*, 2>& nombres) {
     std::vector<CharacterRef> out;
     for (const char* n : nombres)
@@ -83,18 +93,18 @@ engine::AudioSource& Cue(GameObject& padre, const std::string& clip) {
 
 CharacterViewer& Visor(GameObject& lienzo, audioControler& cues) {
     return ConReferencias<CharacterViewer>("Visor", [&](CharacterViewer& v) {
-        v.transform().setPosition({0, 0, 4});
+        v.transform().setPosition({0, 0.8f, 6});
         v.speed = 20;
         v.audioControler = &cues;
-        v.text = &EtiquetaEn("NombrePersonaje", lienzo, {880, 600}, {360, 48});
-        v.textClassName = &EtiquetaEn("ClasePersonaje", lienzo, {880, 550}, {360, 40});
-        v.textDesc = &EtiquetaEn("DescripcionPersonaje", lienzo, {880, 380}, {360, 160});
+        v.text = &EtiquetaEn("NombrePersonaje", lienzo, {780, 600}, {460, 48});
+        v.textClassName = &EtiquetaEn("ClasePersonaje", lienzo, {780, 550}, {460, 40});
+        v.textDesc = &EtiquetaEn("DescripcionPersonaje", lienzo, {780, 380}, {460, 160});
         GameObject& emblema = Elemento("EmblemaClase", &lienzo);
-        Colocar(emblema, {0, 0}, {800, 550}, {64, 64});
+        Colocar(emblema, {0, 0}, {700, 550}, {64, 64});
         v.classSelected = &emblema.addComponent<engine::Image>();
         for (int i = 0; i < 3; ++i) {
             GameObject& caja = Elemento("Habilidad " + std::to_string(i + 1), &lienzo);
-            Colocar(caja, {0, 0}, {880.0f + 90.0f * static_cast<float>(i), 280}, {72, 72});
+            Colocar(caja, {0, 0}, {780.0f + 90.0f * static_cast<float>(i), 280}, {72, 72});
             v.habilitiesBox.emplace_back(&caja.addComponent<engine::Image>());
         }
         v.peaHabilities = Sprites(kIconosGuisante);
@@ -129,10 +139,7 @@ void ConstruirSeleccionDePersonajes() {
     engine::ensureRectTransform(lienzo);
 
     // Behind every control, so that a drag anywhere else turns the model.
-    GameObject& zona = Elemento("ZonaGiro", &lienzo);
-    auto& rt = engine::ensureRectTransform(zona);
-    rt.setAnchors({0, 0}, {1, 1});
-    rt.setSizeDelta({0, 0});
+    GameObject& zona = Capa("ZonaGiro", lienzo);
     zona.addComponent<engine::Image>().color = {0, 0, 0, 0};
 
     audioControler& cues = ConReferencias<audioControler>("Cues", [](audioControler& a) {
@@ -159,13 +166,13 @@ void ConstruirSeleccionDePersonajes() {
         BotonEn("BandoZombis", lienzo, {260, 640}, "ZOMBIS",
                 conEscena([](ViewerControler& e) { e.ElegirVando(ViewerControler::kBandoZombie); }));
         for (const std::vector<CharacterRef>* lado : {&plantas, &zombis}) {
-            GameObject& selector = Elemento(lado == &plantas ? "SelectorPlantas" : "SelectorZombis", &lienzo);
+            GameObject& selector = Capa(lado == &plantas ? "SelectorPlantas" : "SelectorZombis", lienzo);
             c.CharacterSelector.emplace_back(&selector);
             float y = 560;
             for (const CharacterRef& p : *lado) {
                 BotonEn("Grupo_" + p->characterName, selector, {40, y}, p->characterName,
                         conEscena([p](ViewerControler& e) { e.SeleccionarGrupo(p); }));
-                GameObject& variantes = Elemento("Variantes_" + p->characterName, &lienzo);
+                GameObject& variantes = Capa("Variantes_" + p->characterName, lienzo);
                 variantes.setActive(false);
                 engine::Button& b =
                     BotonEn("Variante_" + p->characterName, variantes, {300, 560}, p->characterName,
