@@ -27,11 +27,7 @@ using engine::GameObject;
 
 // A panel over the whole screen, hidden until the menu shows it.
 GameObject& Panel(const std::string& nombre, GameObject& lienzo) {
-    GameObject& o = Elemento(nombre, &lienzo);
-    auto& rt = engine::ensureRectTransform(o);
-    rt.setAnchors({0, 0}, {1, 1});
-    rt.setSizeDelta({0, 0});
-    rt.setAnchoredPosition({0, 0});
+    GameObject& o = Capa(nombre, lienzo);
     o.setActive(false);
     return o;
 }

@@ -142,11 +142,8 @@ void buildLoadingScreen() {
     GameObject& lienzo = GameObject::create("CanvasCarga");
     lienzo.addComponent<engine::Canvas>().sortingOrder = 10;
     engine::ensureRectTransform(lienzo);
-    GameObject& panel = child(lienzo, "PantallaDeCarga");
+    GameObject& panel = Capa("PantallaDeCarga", lienzo);
     panel.setActive(false);  // wired before it wakes
-    auto& rt = engine::ensureRectTransform(panel);
-    rt.setAnchors({0, 0}, {1, 1});
-    rt.setSizeDelta({0, 0});
     panel.addComponent<engine::Image>().color = {0.08f, 0.12f, 0.08f, 1};
     label(panel, "Cargando", {0.5f, 0.5f}, {0, 40}, {400, 60}, 40, engine::TextAnchor::MiddleCenter).text =
         "Cargando...";

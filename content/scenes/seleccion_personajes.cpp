@@ -58,16 +58,6 @@ engine::Text& EtiquetaEn(const std::string& nombre, GameObject& padre, glm::vec2
     return t;
 }
 
-// A layer over the whole canvas, so that what it holds is placed from the screen's corner.
-GameObject& Capa(const std::string& nombre, GameObject& lienzo) {
-    GameObject& o = Elemento(nombre, &lienzo);
-    auto& rt = engine::ensureRectTransform(o);
-    rt.setAnchors({0, 0}, {1, 1});
-    rt.setSizeDelta({0, 0});
-    rt.setAnchoredPosition({0, 0});
-    return o;
-}
-
 std::vector<CharacterRef> Cargar(const std::array<const char*, 2>& nombres) {
     std::vector<CharacterRef> out;
     for (const char* n : nombres)
