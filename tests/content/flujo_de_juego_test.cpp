@@ -90,6 +90,9 @@ TEST_F(FlujoDeJuegoTest, FromTheMainMenuToTheFirstWaveWithTheCharacterChosen) {
     engine::GameObject* carga = engine::GameObject::find("PantallaDeCarga");
     ASSERT_TRUE(carga);
     EXPECT_TRUE(Scr_LoadingScreen::pantallaDeCargaActiva);
+    const engine::GameObject* consejo = engine::GameObject::find("Consejo");
+    ASSERT_TRUE(consejo);
+    EXPECT_FALSE(consejo->getComponent<engine::Text>()->text.empty()) << "a tip shows from the start";
     EXPECT_FALSE(jugador.getComponent<Scr_PlayerMovement>()->canMove()) << "held while the screen is up";
 
     stepSeconds(15.1);
