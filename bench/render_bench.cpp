@@ -7,7 +7,11 @@
 #include <algorithm>
 #include <chrono>
 
+#include "content/scenes/ops_map.h"
 #include "content/scenes/scene_registry.h"
+#include "content/templates/ability_templates.h"
+#include "content/templates/character_templates.h"
+#include "content/templates/plant_templates.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/display/quality_settings.h"
@@ -15,6 +19,7 @@
 #include "engine/render/shape_renderer.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
+#include "frontend/Scr_LoadingScreen.h"
 #include "match/Scr_NPCSpawner.h"
 
 using namespace engine;
@@ -49,7 +54,12 @@ void BM_RenderOpsMapWith300Npcs(benchmark::State& state) {
     }
     QualitySettings::setVSyncCount(0);  // measure the work, not the display's rate
     content::registerScenes(eng);
-    eng.loadSceneNow(content::firstScene());
+    content::registerAbilityTemplates(eng);
+    content::registerPlantTemplates(eng);
+    content::registerCharacterTemplates(eng);
+    // The map as a restart opens it: without the loading screen over the view.
+    Scr_LoadingScreen::saltarPantallaDeCarga = true;
+    eng.loadSceneNow(content::kEscenaOpsMap);
     addNpcs(300, state.range(0) != 0);
     for (int i = 0; i < 10; ++i) {
         eng.step(1.0 / 60.0);

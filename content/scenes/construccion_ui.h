@@ -30,6 +30,16 @@ inline engine::RectTransform& Colocar(engine::GameObject& o, glm::vec2 ancla, gl
     return rt;
 }
 
+// An element over the whole of its parent, so that what it holds is placed from the parent's corners.
+inline engine::GameObject& Capa(const std::string& nombre, engine::GameObject& padre) {
+    engine::GameObject& o = Elemento(nombre, &padre);
+    auto& rt = engine::ensureRectTransform(o);
+    rt.setAnchors({0, 0}, {1, 1});
+    rt.setSizeDelta({0, 0});
+    rt.setAnchoredPosition({0, 0});
+    return o;
+}
+
 inline engine::Text& Texto(const std::string& nombre, engine::GameObject* padre = nullptr) {
     return Elemento(nombre, padre).addComponent<engine::Text>();
 }
@@ -41,7 +51,10 @@ inline engine::Button& Boton(const std::string& nombre, engine::GameObject& padr
     engine::GameObject& o = Elemento(nombre, &padre);
     Colocar(o, ancla, posicion, tamano);
     o.addComponent<engine::Image>().color = {0.2f, 0.3f, 0.2f, 0.9f};
-    Texto(nombre + "_Texto", &o).text = texto;
+    // The label fills the button, centred, so it reads on the button whatever its size.
+    engine::Text& etiqueta = Capa(nombre + "_Texto", o).addComponent<engine::Text>();
+    etiqueta.alignment = engine::TextAnchor::MiddleCenter;
+    etiqueta.text = texto;
     auto& boton = o.addComponent<engine::Button>();
     if (alPulsar) boton.onClick.add(std::move(alPulsar));
     return boton;

@@ -3,11 +3,20 @@
 #include <string>
 
 #include "content/scenes/construccion_ui.h"
+#include "content/scenes/ops_map.h"
+#include "content/scenes/panel_tienda.h"
+#include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_source.h"
 #include "engine/core/game_object.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/selectable.h"
+#include "engine/ui/ui_assets.h"
+#include "frontend/Scr_LobbyManager.h"
 #include "frontend/Scr_MainMenuManagerNew.h"
+#include "frontend/Scr_MapSelectorManager.h"
+#include "match/Scr_CharacterSelectionManager.h"
+#include "match/Scr_PlayerCoins.h"
 
 namespace content {
 
@@ -18,10 +27,7 @@ using engine::GameObject;
 
 // A panel over the whole screen, hidden until the menu shows it.
 GameObject& Panel(const std::string& nombre, GameObject& lienzo) {
-    GameObject& o = Elemento(nombre, &lienzo);
-    auto& rt = engine::ensureRectTransform(o);
-    rt.setAnchors({0, 0}, {1, 1});
-    rt.setSizeDelta({0, 0});
+    GameObject& o = Capa(nombre, lienzo);
     o.setActive(false);
     return o;
 }
@@ -45,14 +51,84 @@ engine::Text& Etiqueta(const std::string& nombre, GameObject& padre, glm::vec2 p
     return t;
 }
 
+// A button of a component other than the menu, same layout.
+template <class T>
+engine::Button& BotonDe(const std::string& nombre, GameObject& padre, glm::vec2 posicion,
+                        const std::string& texto, engine::Ref<T> destino, void (T::*accion)()) {
+    return content::Boton(nombre, padre, {0, 0}, posicion, {220, 48}, texto, Llamar(destino, accion));
+}
+
+// The difficulty and wave-limit pickers and the start, laid out alike in the menu's Ops panel and the
+// lobby's Ops tab; `sufijo` tells their names apart.
+template <class T>
+void SelectoresDeOps(GameObject& ops, const std::string& sufijo, engine::Ref<T> destino,
+                     engine::Ref<engine::Text>& dificultad, engine::Ref<engine::Text>& oleadas) {
+    BotonDe("DificultadAnterior" + sufijo, ops, {300, 300}, "<", destino, &T::PreviousDifficulty);
+    dificultad = &Etiqueta("Dificultad" + sufijo, ops, {540, 308});
+    BotonDe("DificultadSiguiente" + sufijo, ops, {780, 300}, ">", destino, &T::NextDifficulty);
+    BotonDe("OleadasAnterior" + sufijo, ops, {300, 240}, "<", destino, &T::PreviousWaveLimit);
+    oleadas = &Etiqueta("LimiteOleadas" + sufijo, ops, {540, 248});
+    BotonDe("OleadasSiguiente" + sufijo, ops, {780, 240}, ">", destino, &T::NextWaveLimit);
+    BotonDe("Empezar" + sufijo, ops, {540, 160}, "EMPEZAR", destino, &T::StartGameOps);
+}
+
+// The map carousel of the Ops panel: it binds its arrows itself when it wakes.
+void CarruselDeMapas(GameObject& ops) {
+    GameObject& o = Elemento("CarruselMapas", &ops);
+    o.setActive(false);
+    Scr_MapSelectorManager& c = o.addComponent<Scr_MapSelectorManager>();
+    c.maps = {{kEscenaOpsMap, "Huerto", engine::UiAssets::addSprite("Mapa_Huerto", 256, 144)}};
+    GameObject& vista = Elemento("VistaMapa", &o);
+    Colocar(vista, {0, 0}, {540, 470}, {220, 124});
+    c.img_mapPreview = &vista.addComponent<engine::Image>();
+    c.lbl_mapName = &Etiqueta("NombreMapa", o, {540, 428});
+    c.btn_previousMap = &content::Boton("MapaAnterior", o, {0, 0}, {300, 420}, {220, 48}, "<", {});
+    c.btn_nextMap = &content::Boton("MapaSiguiente", o, {0, 0}, {780, 420}, {220, 48}, ">", {});
+    o.setActive(true);
+}
+
+// The lobby panel: Ops and Shop tabs (the shop is the menu's own shop panel), names, last kills, coins,
+// its music, and the way back with a confirmation.
+void ConstruirLobby(GameObject& panel, GameObject& tienda) {
+    using Lobby = Scr_LobbyManager;
+    Lobby& l = panel.addComponent<Lobby>();
+    const engine::Ref<Lobby> lobby = &l;
+    l.btn_tabOps = &BotonDe("PestanaOpsLobby", panel, {300, 620}, "OPS", lobby, &Lobby::ShowTabOps);
+    l.btn_tabShop = &BotonDe("PestanaTiendaLobby", panel, {540, 620}, "TIENDA", lobby, &Lobby::ShowTabShop);
+    l.img_tabOpsBackground = l.btn_tabOps->getComponent<engine::Image>();
+    l.img_tabShopBackground = l.btn_tabShop->getComponent<engine::Image>();
+    l.panelShop = &tienda;
+
+    // Hidden, so that the lobby's first Ops tab shows it with the pickers' labels filled in.
+    GameObject& ops = Panel("PanelOpsLobby", panel);
+    l.panelPlayOps = &ops;
+    SelectoresDeOps(ops, "Lobby", lobby, l.lbl_difficulty, l.lbl_waveLimit);
+
+    l.lbl_playerName1 = &Etiqueta("NombreLobby", panel, {40, 640});
+    l.lbl_lastMatchKills = &Etiqueta("BajasUltimaPartida", panel, {40, 580});
+    l.lbl_shopPlayerCoins = &Etiqueta("MonedasLobby", panel, {900, 640});
+    l.btn_exitToMenu =
+        &BotonDe("SalirLobby", panel, {40, 40}, "VOLVER", lobby, &Lobby::RequestExitToMainMenu);
+    GameObject& salir = Panel("PanelSalirLobby", panel);
+    l.panelConfirmExit = &salir;
+    BotonDe("ConfirmarSalirLobby", salir, {400, 300}, "SALIR", lobby, &Lobby::ExitToMainMenu);
+    BotonDe("CancelarSalirLobby", salir, {660, 300}, "CANCELAR", lobby, &Lobby::CancelExitToMainMenu);
+
+    engine::AudioSource& musica = panel.addComponent<engine::AudioSource>();
+    musica.playOnAwake = false;
+    l.audioSourceMusica = &musica;
+    l.clipsMusica = {engine::AudioClip::create("Lobby_Semillero", 84),
+                     engine::AudioClip::create("Lobby_Invernadero", 96)};
+}
+
 }  // namespace
 
-void ConstruirMenuPrincipal() {
+Scr_MainMenuManagerNew& ConstruirMenuPrincipal() {
     GameObject::create("EventSystem").addComponent<engine::EventSystem>();
     GameObject& lienzo = GameObject::create("Canvas");
     lienzo.addComponent<engine::Canvas>();
 
-    ConReferencias<Menu>("MenuManager", [&](Menu& m) {
+    return ConReferencias<Menu>("MenuManager", [&](Menu& m) {
         const engine::Ref<Menu> menu = &m;
         // Main row, second row and the buttons that open full-screen panels.
         m.btn_campain = &Boton("Campana", lienzo, {40, 400}, "JUGAR", menu, &Menu::ShowMenuPlay);
@@ -81,27 +157,26 @@ void ConstruirMenuPrincipal() {
         m.btn_playOps = &Boton("JugarOps", play, {300, 340}, "OPS", menu, &Menu::ShowMenuPlayOps);
         GameObject& ops = Panel("PanelOps", lienzo);
         m.panelPlayOps = &ops;
-        Boton("DificultadAnterior", ops, {300, 300}, "<", menu, &Menu::PreviousDifficulty);
-        m.lbl_difficulty = &Etiqueta("Dificultad", ops, {540, 308});
-        Boton("DificultadSiguiente", ops, {780, 300}, ">", menu, &Menu::NextDifficulty);
-        Boton("OleadasAnterior", ops, {300, 240}, "<", menu, &Menu::PreviousWaveLimit);
-        m.lbl_waveLimit = &Etiqueta("LimiteOleadas", ops, {540, 248});
-        Boton("OleadasSiguiente", ops, {780, 240}, ">", menu, &Menu::NextWaveLimit);
-        Boton("Empezar", ops, {540, 160}, "EMPEZAR", menu, &Menu::StartGameOps);
+        SelectoresDeOps(ops, "", menu, m.lbl_difficulty, m.lbl_waveLimit);
+        CarruselDeMapas(ops);
 
         m.panelCreateOrJoin = &Panel("PanelCrearOUnirse", lienzo);
         Boton("Crear", *m.panelCreateOrJoin, {300, 340}, "CREAR", menu, &Menu::ShowMenuCreate);
         Boton("Unirse", *m.panelCreateOrJoin, {300, 280}, "UNIRSE", menu, &Menu::ShowMenuJoin);
         m.panelCreate = &Panel("PanelCrear", lienzo);
+        Boton("AbrirSala", *m.panelCreate, {300, 340}, "SALA", menu, &Menu::ShowLobbyPanel);
         m.panelJoin = &Panel("PanelUnirse", lienzo);
-        m.panelLobby = &Panel("PanelLobby", lienzo);
+        GameObject& lobby = Panel("PanelLobby", lienzo);
+        m.panelLobby = &lobby;
         m.notAvailablePopup = &Panel("NoDisponible", lienzo);
         Etiqueta("NoDisponible_Texto", *m.notAvailablePopup, {540, 360}).text = "Próximamente";
 
+        // After the lobby, so that it draws over it when the lobby's Shop tab shows it.
         GameObject& shop = Panel("PanelTienda", lienzo);
         m.panelShop = &shop;
         m.lbl_shopPlayerCoins = &Etiqueta("MonedasJugador", shop, {900, 640});
         Boton("CerrarTienda", shop, {40, 40}, "CERRAR", menu, &Menu::CloseShopPanel);
+        ConstruirLobby(lobby, shop);
 
         GameObject& nombre = Panel("PanelNombre", lienzo);
         m.panelNameChange = &nombre;
@@ -193,6 +268,13 @@ void ConstruirMenuPrincipal() {
             x += 240;
         }
     });
+}
+
+void ConstruirEscenaMenuPrincipal() {
+    GameObject::create("Cartera").addComponent<Scr_PlayerCoins>();
+    GameObject::create("SeleccionDePersonaje").addComponent<Scr_CharacterSelectionManager>();
+    Scr_MainMenuManagerNew& menu = ConstruirMenuPrincipal();
+    ConstruirPanelTienda(*menu.panelShop);
 }
 
 }  // namespace content

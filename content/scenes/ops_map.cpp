@@ -1,39 +1,30 @@
 #include "content/scenes/ops_map.h"
 
 #include <glm/gtc/quaternion.hpp>
-#include <memory>
 
 #include "ai/Scr_BasicNPC.h"
 #include "combat/GameInput.h"
 #include "combat/MobileUIControls.h"
-#include "combat/Scr_Bullet.h"
-#include "combat/Scr_CameraThirdPerson.h"
-#include "combat/Scr_PlayerMovement.h"
-#include "combat/Scr_PlayerStats.h"
 #include "combat/Scr_PlayerUI.h"
-#include "combat/Scr_WeaponController.h"
 #include "content/scenes/construccion_ui.h"
 #include "content/scenes/musica_de_partida.h"
 #include "content/scenes/partida_de_prueba.h"
-#include "content/templates/character_templates.h"
-#include "data/Scrb_PlayerStats.h"
-#include "data/Scrb_WeaponData.h"
-#include "engine/anim/animator.h"
+#include "data/Scrb_CharacterSpawnData.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/fx/light.h"
-#include "engine/fx/trail_renderer.h"
-#include "engine/physics/character_controller.h"
+#include "engine/io/definition_assets.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/layers.h"
-#include "engine/physics/rigid_body.h"
 #include "engine/render/camera.h"
 #include "engine/render/shape_renderer.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/ui_assets.h"
+#include "frontend/Scr_LoadingScreen.h"
 #include "match/EstructuraSalud.h"
 #include "match/MiniBaseSalud.h"
+#include "match/Scr_CharacterSpawner.h"
 #include "match/Scr_EstructuraSpawner.h"
 #include "match/Scr_NPCSpawner.h"
 
@@ -86,21 +77,6 @@ void buildGarden() {
     sun.transform().setRotation(glm::quat(glm::radians(glm::vec3(50, 30, 0))));
 }
 
-std::shared_ptr<Scrb_WeaponData> rifle() {
-    auto d = std::make_shared<Scrb_WeaponData>();
-    d->weaponName = "Lanzaguisantes";
-    d->modoDeDisparo = FireMode::Automatico;
-    d->tipoDeArma = WeaponType::Weapon;
-    d->damage = 10;
-    d->fireRate = 0.15f;
-    d->magSize = 30;
-    d->reloadTime = 1.5f;
-    d->bulletForce = 40;
-    d->randomizarPitch = false;
-    d->prefabBullet = &plantillaDeBala("Guisante", Palette::bullet);
-    return d;
-}
-
 GameObject& child(GameObject& parent, const char* name) {
     GameObject& o = GameObject::create(name);
     o.transform().setParent(&parent.transform(), false);
@@ -148,51 +124,44 @@ void buildTouchControls(GameObject& hud) {
                       false};
 }
 
-// Binds the HUD to the player once both woke, as the match's spawner does.
-class PatioStart : public engine::Component {
+// The overlay goes once loading ends: the screen only sets its animator's trigger, and this map's overlay
+// has no clip that would hide it.
+class OcultarAlTerminarCarga : public engine::Component {
 public:
-    HUERTO_COMPONENT(PatioStart)
-    engine::Ref<Scr_PlayerUI> hud;
-    engine::Ref<GameObject> player;
-    void start() override {
-        if (hud && player) hud->SetPlayer(*player);
+    HUERTO_COMPONENT(OcultarAlTerminarCarga)
+    engine::Ref<Scr_LoadingScreen> pantalla;
+    void update() override {
+        if (const Scr_LoadingScreen* p = pantalla.get(); p && p->cargaTerminada)
+            gameObject().setActive(false);
     }
 };
 
-engine::RectTransform& buildPlayerAndHud() {
-    using engine::LayerMask;
+// Over the whole screen, the match's own screens and indicators included, until the match may start; a
+// restart from the pause menu skips it.
+void buildLoadingScreen() {
+    GameObject& lienzo = GameObject::create("CanvasCarga");
+    lienzo.addComponent<engine::Canvas>().sortingOrder = 10;
+    engine::ensureRectTransform(lienzo);
+    GameObject& panel = Capa("PantallaDeCarga", lienzo);
+    panel.setActive(false);  // wired before it wakes
+    panel.addComponent<engine::Image>().color = {0.08f, 0.12f, 0.08f, 1};
+    label(panel, "Cargando", {0.5f, 0.5f}, {0, 40}, {400, 60}, 40, engine::TextAnchor::MiddleCenter).text =
+        "Cargando...";
+    auto& carga = panel.addComponent<Scr_LoadingScreen>();
+    carga.textoConsejo =
+        &label(panel, "Consejo", {0.5f, 0}, {0, 80}, {800, 60}, 24, engine::TextAnchor::MiddleCenter);
+    carga.consejos = {"Mantén E junto a un huerto para levantarlo: el primero empieza las oleadas.",
+                      "Las lápidas siguen invocando zombis hasta que las destruyes.",
+                      "Planta defensores en las macetas: luchan a tu lado.",
+                      "Recarga con R antes de que llegue la siguiente oleada."};
+    panel.addComponent<OcultarAlTerminarCarga>().pantalla = &carga;
+    panel.setActive(true);
+}
+
+engine::RectTransform& buildHudAndSpawner() {
     GameObject& camera = GameObject::create("Main Camera");
     camera.tag = "MainCamera";
     camera.addComponent<engine::Camera>();
-
-    GameObject& player = GameObject::create("Player");
-    player.tag = "Player";
-    player.layer = LayerMask::kPlayer;
-    player.transform().setPosition({0, 1, -6});
-    GameObject& ground = child(player, "GroundCheck");
-    ground.transform().setLocalPosition({0, -1, 0});
-    GameObject& model = child(player, "Model");
-    auto& animator = model.addComponent<engine::Animator>();
-    animator.setController(controladorDeJugador());
-    look(model, PrimitiveKind::Capsule, Palette::plant, {0.9f, 1, 0.9f});
-    player.addComponent<engine::CharacterController>();
-    auto& stats = player.addComponent<Scr_PlayerStats>();
-    auto def = std::make_shared<Scrb_PlayerStats>();
-    def->speed = 5;
-    def->gravity = -9.81f;
-    def->jumpHeight = 2;
-    def->maxHealthPlayer = 100;
-    stats.playerStatsData = def;
-    auto& movement = player.addComponent<Scr_PlayerMovement>();
-    movement.groundCheck = &ground.transform();
-    movement.groundMask = 1 << LayerMask::kGround;
-    movement.animator = &animator;
-    player.addComponent<Scr_CameraThirdPerson>();
-    GameObject& muzzle = child(player, "Boca");
-    muzzle.transform().setLocalPosition({0.4f, 0.5f, 0.8f});
-    auto& weapon = player.addComponent<Scr_WeaponController>();
-    weapon.objetoSpawn = &muzzle.transform();
-    weapon.weaponData(rifle());
 
     GameObject& hud = GameObject::create("PlayerHUD");
     hud.setActive(false);  // wired before it wakes
@@ -226,10 +195,12 @@ engine::RectTransform& buildPlayerAndHud() {
     ui.crosshairImage = &crossImage;
     if (GameInput::IsMobile()) buildTouchControls(hud);
     hud.setActive(true);
+    buildLoadingScreen();
 
-    auto& start = GameObject::create("Inicio").addComponent<PatioStart>();
-    start.hud = &ui;
-    start.player = &player;
+    // The character chosen in the menus, or the first plant when the map is launched on its own.
+    auto& spawner = GameObject::create("SpawnerPersonaje").addComponent<Scr_CharacterSpawner>();
+    spawner.transform().setPosition({0, 1, -6});
+    spawner.fallbackCharacter = engine::DefinitionAssets::load<Scrb_CharacterSpawnData>(kPersonajePorDefecto);
     return engine::ensureRectTransform(hud);
 }
 
@@ -282,7 +253,7 @@ void vestirPartida() {
 
 void ConstruirOpsMap() {
     buildGarden();
-    ConstruirObjetosDePartida(buildPlayerAndHud());
+    ConstruirObjetosDePartida(buildHudAndSpawner());
     AgregarMusicaDePartida();
     vestirPartida();
 }

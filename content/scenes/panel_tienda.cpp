@@ -42,8 +42,7 @@ engine::GameObject& PlantillaDeCarta(const char* nombre) {
 
 }  // namespace
 
-Scr_ShopManager& ConstruirPanelTienda(engine::GameObject& lienzo) {
-    engine::GameObject& panel = Elemento("PanelTienda", &lienzo);
+Scr_ShopManager& ConstruirPanelTienda(engine::GameObject& panel) {
     return ConReferencias<Scr_ShopManager>("Tienda", [&](Scr_ShopManager& t) {
         for (std::size_t i = 0; i < kSobresEnVenta.size(); ++i) {
             engine::GameObject& b = Elemento("BotonSobre " + std::to_string(i + 1), &panel);

@@ -16,7 +16,7 @@ namespace content {
 inline constexpr std::array<std::string_view, 3> kSobresEnVenta = {"sobre_semilla", "sobre_huerto",
                                                                    "sobre_cosecha"};
 
-// The panel under `lienzo`; the shop sets itself up as it wakes.
-Scr_ShopManager& ConstruirPanelTienda(engine::GameObject& lienzo);
+// The shop's controls inside `panel`, which the menus show and hide; the shop sets itself up as it wakes.
+Scr_ShopManager& ConstruirPanelTienda(engine::GameObject& panel);
 
 }  // namespace content

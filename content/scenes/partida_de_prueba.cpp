@@ -2,6 +2,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 #include "ai/Scr_BasicNPC.h"
 #include "ai/Scr_NpcBrain.h"
@@ -169,8 +170,12 @@ void ConstruirObjetosDePartida(engine::RectTransform& canvas) {
         o.setActive(false);
     }
     const engine::SpriteHandle iconoLapida = engine::UiAssets::addSprite("IconoLapida", 32, 32);
+    std::vector<engine::GameObject*> lapidas;
     for (const glm::vec3 p : {glm::vec3{-12, 0, 14}, glm::vec3{12, 0, 14}}) {
+        // Woken once the spawner they look for on waking is active.
         engine::GameObject& o = En("Lapida", p);
+        o.setActive(false);
+        lapidas.push_back(&o);
         Scr_EstructuraSpawner& l = o.addComponent<Scr_EstructuraSpawner>();
         l.activarAlIniciarEscena = false;
         l.iconoIndicador = iconoLapida;
@@ -180,6 +185,7 @@ void ConstruirObjetosDePartida(engine::RectTransform& canvas) {
         manager.lapidasDisponibles.push_back(&o);
     }
     oleadas.setActive(true);
+    for (engine::GameObject* o : lapidas) o->setActive(true);
     AgregarMacetas(canvas);
     AgregarPantallasDePartida(canvas);
 }

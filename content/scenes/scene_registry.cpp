@@ -2,9 +2,11 @@
 
 #include <string>
 
+#include "content/scenes/menu_principal.h"
 #include "content/scenes/multiplayer.h"
 #include "content/scenes/ops_map.h"
 #include "content/scenes/sala_por_codigo.h"
+#include "content/scenes/seleccion_personajes.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
@@ -37,7 +39,10 @@ private:
 void registerScenes(engine::Engine& engine) {
     engine.registerScene("Boot",
                          [] { engine::GameObject::create("Heartbeat").addComponent<BootHeartbeat>(); });
-    engine.registerScene("Scn_OpsMap", [] {
+    engine.registerScene(kEscenaMenuPrincipalLobby, ConstruirEscenaMenuPrincipal);
+    engine.registerScene(kEscenaMenuPrincipal, ConstruirEscenaMenuPrincipal);
+    engine.registerScene(kEscenaPersonajes, ConstruirSeleccionDePersonajes);
+    engine.registerScene(kEscenaOpsMap, [] {
         engine::GameObject::create("Heartbeat").addComponent<BootHeartbeat>();
         engine::GameObject::create("AdminKey").addComponent<InputForAdmins>();
         ConstruirOpsMap();
@@ -46,7 +51,6 @@ void registerScenes(engine::Engine& engine) {
     RegistrarSalaPorCodigo(engine);
 }
 
-// Until the menus exist the game opens on the garden map.
-const char* firstScene() { return "Scn_OpsMap"; }
+const char* firstScene() { return kEscenaMenuPrincipalLobby; }
 
 }  // namespace content

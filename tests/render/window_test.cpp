@@ -51,16 +51,18 @@ protected:
         if (!dir.empty()) fs::remove_all(dir, ec);
     }
 
-    // Runs the game for 120 frames in a 1280 x 720 window with the replay; returns its log.
+    // Runs the garden map in a 1280 x 720 window for 120 frames after its loading screen (900 frames), with
+    // the replay; returns its log.
     std::string play(const std::string& replay, const std::string& extra = "") {
         const fs::path input = dir / "input.txt";
         std::ofstream(input) << replay;
         // The sanitizers' leak check would report the GL driver's own allocations.
         const std::string cmd = "ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 1280x720x24' " +
                                 shellQuoted(HUERTO_GAME_BINARY) +
-                                " --frames 120 --fixed-dt 0.0166667 --input " + shellQuoted(input.string()) +
-                                " --screenshot-at 1.99 " + shellQuoted((dir / "shot.png").string()) +
-                                " --data-dir " + shellQuoted((dir / "data").string()) + extra;
+                                " --scene Scn_OpsMap --frames 1020 --fixed-dt 0.0166667 --input " +
+                                shellQuoted(input.string()) + " --screenshot-at 16.99 " +
+                                shellQuoted((dir / "shot.png").string()) + " --data-dir " +
+                                shellQuoted((dir / "data").string()) + extra;
         const auto r = testing_support::runCommand(cmd);
         EXPECT_EQ(r.exitCode, 0) << r.output;
         return r.output;
@@ -70,7 +72,7 @@ protected:
 };
 
 TEST_F(WindowTest, AWalkWithTheTriggerHeldShowsTheGardenTheHudAndTheShots) {
-    const std::string log = play("1 key_down W\n5 mouse_down 0\n40 key_down D\n70 key_up D\n");
+    const std::string log = play("901 key_down W\n905 mouse_down 0\n940 key_down D\n970 key_up D\n");
     if (log.find("No window") != std::string::npos) GTEST_SKIP() << "no GL window under Xvfb here: " << log;
     ASSERT_NE(log.find("Screenshot written"), std::string::npos) << log;
     const Pixels shot = loadPng(dir / "shot.png");

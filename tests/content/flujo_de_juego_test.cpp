@@ -1,0 +1,149 @@
+// The game from launch as a player goes through it, by pointer presses on the shipped scenes: main menu,
+// Ops pickers, character choice, the map's loading screen, the chosen character and the first wave; the
+// lobby's way to a match; and every scene the game registers loads cleanly.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "combat/Scr_PlayerMovement.h"
+#include "combat/Scr_PlayerStats.h"
+#include "combat/Scr_PlayerUI.h"
+#include "content/scenes/scene_registry.h"
+#include "content/templates/ability_templates.h"
+#include "content/templates/character_templates.h"
+#include "content/templates/plant_templates.h"
+#include "data/Scr_CharacterInventory.h"
+#include "data/Scr_GameDifficultyManager.h"
+#include "engine/core/game_object.h"
+#include "engine/input/input.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/rect_transform.h"
+#include "frontend/Scr_LoadingScreen.h"
+#include "frontend/Scr_MapSelectorManager.h"
+#include "match/Scr_CharacterSelectionManager.h"
+#include "match/Scr_CharacterSpawner.h"
+#include "match/Scr_WaveManager.h"
+#include "match/jugador_guionado.h"
+#include "support/engine_fixture.h"
+
+namespace {
+
+class FlujoDeJuegoTest : public testing_support::EngineTest {
+protected:
+    // Registered as the game registers them at launch.
+    void SetUp() override {
+        content::registerScenes(eng());
+        content::registerAbilityTemplates(eng());
+        content::registerPlantTemplates(eng());
+        content::registerCharacterTemplates(eng());
+    }
+
+    // A press and release of the mouse over the middle of a shown control, a frame for each step.
+    void pulsar(const std::string& nombre) {
+        engine::GameObject* o = engine::GameObject::find(nombre);
+        ASSERT_TRUE(o && o->activeInHierarchy()) << nombre;
+        const auto esquinas = o->getComponent<engine::RectTransform>()->worldCorners();
+        engine::ScriptedInput& raton = engine::Input::device();
+        raton.setMousePosition((glm::vec2(esquinas[0]) + glm::vec2(esquinas[2])) * 0.5f);
+        stepFrames(1);
+        raton.pressMouseButton(0);
+        stepFrames(1);
+        raton.releaseMouseButton(0);
+        stepFrames(1);
+    }
+
+    std::string escena() { return eng().activeSceneName(); }
+};
+
+TEST_F(FlujoDeJuegoTest, FromTheMainMenuToTheFirstWaveWithTheCharacterChosen) {
+    // Bought in an earlier run, so the plant side's second group can be played.
+    ASSERT_TRUE(Scr_CharacterInventory::Unlock(2));
+    ASSERT_TRUE(eng().loadSceneNow(content::firstScene()));
+    stepFrames(1);
+    EXPECT_EQ(escena(), "Scn_MainMenu");
+
+    pulsar("Campana");
+    pulsar("JugarOps");
+    pulsar("DificultadSiguiente");
+    EXPECT_EQ(Scr_MapSelectorManager::MapaSeleccionado(), "Scn_OpsMap") << "the carousel shows its map";
+    pulsar("OleadasSiguiente");
+    pulsar("Empezar");
+    EXPECT_EQ(escena(), "Scn_Characters");
+    EXPECT_EQ(Scr_GameDifficultyManager::DificultadActual(), Dificultad::Dificil);
+    EXPECT_EQ(Scr_GameDifficultyManager::LimiteOleadasActual(), LimiteOleadas::Quince);
+
+    pulsar("BandoZombis");
+    pulsar("BandoPlantas");
+    pulsar("Grupo_Girasol");
+    pulsar("Variante_Girasol");
+    pulsar("EmpezarPartida");
+    ASSERT_TRUE(stepUntil([&] { return escena() == "Scn_OpsMap"; }, 120)) << "the map loads after the sound";
+    ASSERT_TRUE(Scr_CharacterSelectionManager::Instance());
+    EXPECT_EQ(Scr_CharacterSelectionManager::Instance()->SelectedCharacter()->characterName, "Girasol");
+
+    stepFrames(1);
+    const Scr_CharacterSpawner* spawner = engine::findFirst<Scr_CharacterSpawner>();
+    ASSERT_TRUE(spawner && spawner->currentCharacter);
+    engine::GameObject& jugador = *spawner->currentCharacter;
+    EXPECT_EQ(jugador.name.rfind("Girasol", 0), 0u) << jugador.name;
+    EXPECT_EQ(Scr_PlayerUI::Instance()->CurrentPlayerStats(), jugador.getComponent<Scr_PlayerStats>());
+    engine::GameObject* carga = engine::GameObject::find("PantallaDeCarga");
+    ASSERT_TRUE(carga);
+    EXPECT_TRUE(Scr_LoadingScreen::pantallaDeCargaActiva);
+    const engine::GameObject* consejo = engine::GameObject::find("Consejo");
+    ASSERT_TRUE(consejo);
+    EXPECT_FALSE(consejo->getComponent<engine::Text>()->text.empty()) << "a tip shows from the start";
+    EXPECT_FALSE(jugador.getComponent<Scr_PlayerMovement>()->canMove()) << "held while the screen is up";
+
+    stepSeconds(15.1);
+    EXPECT_FALSE(Scr_LoadingScreen::pantallaDeCargaActiva);
+    EXPECT_FALSE(carga->activeSelf()) << "the overlay is gone";
+    EXPECT_TRUE(jugador.getComponent<Scr_PlayerMovement>()->canMove());
+
+    const Scr_WaveManager* oleadas = engine::findFirst<Scr_WaveManager>();
+    ASSERT_TRUE(oleadas);
+    EXPECT_EQ(oleadas->waveCount, 0);
+    ASSERT_TRUE(stepUntil(
+        [&] {
+            partida_test::LevantarEstructuras(jugador.transform());
+            return oleadas->waveCount == 1;
+        },
+        60 * 60));
+}
+
+TEST_F(FlujoDeJuegoTest, TheLobbyShowsTheShopInItsTabAndStartsTheMapWithoutTheCharacterScene) {
+    ASSERT_TRUE(eng().loadSceneNow(content::firstScene()));
+    stepFrames(1);
+    pulsar("Multijugador");
+    pulsar("Crear");
+    pulsar("AbrirSala");
+    stepFrames(1);
+    EXPECT_EQ(engine::GameObject::find("DificultadLobby")->getComponent<engine::Text>()->text, "NORMAL");
+    EXPECT_EQ(engine::GameObject::find("NombreLobby")->getComponent<engine::Text>()->text, "Player");
+
+    pulsar("PestanaTiendaLobby");
+    engine::GameObject* sobre = engine::GameObject::find("BotonSobre 1");
+    ASSERT_TRUE(sobre && sobre->activeInHierarchy()) << "the shop's packs are on show";
+    pulsar("PestanaOpsLobby");
+    EXPECT_FALSE(sobre->activeInHierarchy());
+    pulsar("EmpezarLobby");
+    EXPECT_EQ(escena(), "Scn_OpsMap");
+    stepFrames(1);
+    const Scr_CharacterSpawner* spawner = engine::findFirst<Scr_CharacterSpawner>();
+    ASSERT_TRUE(spawner && spawner->currentCharacter) << "nothing chosen yet: the fallback plays";
+    EXPECT_EQ(spawner->currentCharacter->name.rfind("Lanzaguisantes", 0), 0u);
+}
+
+TEST_F(FlujoDeJuegoTest, EveryRegisteredSceneLoadsWithoutAWarning) {
+    for (const std::string& nombre : eng().sceneNames()) {
+        SCOPED_TRACE(nombre);
+        log().clear();
+        ASSERT_TRUE(eng().loadSceneNow(nombre));
+        stepFrames(2);
+        EXPECT_EQ(escena(), nombre);
+        for (const auto& e : log().entries())
+            if (e.level != engine::LogLevel::Info) ADD_FAILURE() << e.text;
+    }
+}
+
+}  // namespace
