@@ -9,9 +9,7 @@
 
 #include "content/scenes/ops_map.h"
 #include "content/scenes/scene_registry.h"
-#include "content/templates/ability_templates.h"
-#include "content/templates/character_templates.h"
-#include "content/templates/plant_templates.h"
+#include "content/templates/game_templates.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/display/quality_settings.h"
@@ -54,9 +52,7 @@ void BM_RenderOpsMapWith300Npcs(benchmark::State& state) {
     }
     QualitySettings::setVSyncCount(0);  // measure the work, not the display's rate
     content::registerScenes(eng);
-    content::registerAbilityTemplates(eng);
-    content::registerPlantTemplates(eng);
-    content::registerCharacterTemplates(eng);
+    content::registerGameTemplates(eng);
     // The map as a restart opens it: without the loading screen over the view.
     Scr_LoadingScreen::saltarPantallaDeCarga = true;
     eng.loadSceneNow(content::kEscenaOpsMap);

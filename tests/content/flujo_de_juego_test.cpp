@@ -3,15 +3,14 @@
 // lobby's way to a match; and every scene the game registers loads cleanly.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 
 #include "combat/Scr_PlayerMovement.h"
 #include "combat/Scr_PlayerStats.h"
 #include "combat/Scr_PlayerUI.h"
 #include "content/scenes/scene_registry.h"
-#include "content/templates/ability_templates.h"
-#include "content/templates/character_templates.h"
-#include "content/templates/plant_templates.h"
+#include "content/templates/game_templates.h"
 #include "data/Scr_CharacterInventory.h"
 #include "data/Scr_GameDifficultyManager.h"
 #include "engine/core/game_object.h"
@@ -33,9 +32,7 @@ protected:
     // Registered as the game registers them at launch.
     void SetUp() override {
         content::registerScenes(eng());
-        content::registerAbilityTemplates(eng());
-        content::registerPlantTemplates(eng());
-        content::registerCharacterTemplates(eng());
+        content::registerGameTemplates(eng());
     }
 
     // A press and release of the mouse over the middle of a shown control, a frame for each step.
@@ -135,14 +132,20 @@ TEST_F(FlujoDeJuegoTest, TheLobbyShowsTheShopInItsTabAndStartsTheMapWithoutTheCh
 }
 
 TEST_F(FlujoDeJuegoTest, EveryRegisteredSceneLoadsWithoutAWarning) {
+    // The room's game scene is reached from a room; opened on its own it says why nobody appears.
+    const std::map<std::string, std::string> avisoEsperado = {
+        {"Scn_SalaPorCodigoJuego", "Scr_GameManagerMP: not in a room; no character spawned"}};
     for (const std::string& nombre : eng().sceneNames()) {
         SCOPED_TRACE(nombre);
         log().clear();
         ASSERT_TRUE(eng().loadSceneNow(nombre));
         stepFrames(2);
         EXPECT_EQ(escena(), nombre);
+        const auto esperado = avisoEsperado.find(nombre);
         for (const auto& e : log().entries())
-            if (e.level != engine::LogLevel::Info) ADD_FAILURE() << e.text;
+            if (e.level != engine::LogLevel::Info &&
+                (esperado == avisoEsperado.end() || e.text != esperado->second))
+                ADD_FAILURE() << e.text;
     }
 }
 
