@@ -15,8 +15,8 @@ void Scr_MenuEquipos::AbrirMenu() {
     engine::Time::setTimeScale(0);
     engine::Cursor::setLockState(engine::CursorLockMode::None);
     engine::Cursor::setVisible(true);
-    if (engine::EventSystem* es = engine::EventSystem::current())
-        es->setSelectedGameObject(botonInicial ? &botonInicial->gameObject() : nullptr);
+    engine::EventSystem* es = engine::EventSystem::current();
+    if (engine::Button* b = botonInicial.get(); es && b) es->setSelectedGameObject(&b->gameObject());
 }
 
 void Scr_MenuEquipos::SeleccionarEquipo(int indice) {

@@ -7,12 +7,12 @@
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/fx/render_settings.h"
+#include "engine/tween/ease.h"
 
 namespace {
 // The ease-out cubic shared by the slide and the sky turn.
 float easeOutCubic(float elapsed, float duration) {
-    const float u = 1.0f - elapsed / duration;
-    return std::clamp(1.0f - u * u * u, 0.0f, 1.0f);
+    return engine::evaluateEase(engine::Ease::OutCubic, elapsed / duration);
 }
 }  // namespace
 

@@ -191,6 +191,10 @@ TEST_F(TeamSwitchTest, MissingReferencesAreSkipped) {
     bare.AbrirMenu();
     EXPECT_EQ(engine::Time::timeScale(), 0);
     EXPECT_EQ(engine::EventSystem::current()->currentSelectedGameObject(), nullptr);
+    // Without a first button the selection is left as it was, not cleared.
+    engine::EventSystem::current()->setSelectedGameObject(&first->gameObject());
+    bare.AbrirMenu();
+    EXPECT_EQ(engine::EventSystem::current()->currentSelectedGameObject(), &first->gameObject());
     bare.SeleccionarEquipo(1);
     EXPECT_EQ(engine::Time::timeScale(), 1);
 
