@@ -23,12 +23,11 @@ void ScreenshotCapture::awake() { engine::claimFirstInstance(instancia_, *this, 
 void ScreenshotCapture::start() {
     // A copy that lost to the first instance is gone at the end of this frame: it must not make its folder.
     if (Instancia() != this) return;
+    // Inside the game's own data folder: the folder beside it is shared with other programs.
     std::error_code ec;
     std::filesystem::path data = std::filesystem::absolute(engine::dataFolder(), ec);
     if (ec) data = engine::dataFolder();
-    // The data folder's own name is dropped even when it was given with a trailing separator.
-    if (!data.has_filename()) data = data.parent_path();
-    rutaCarpeta = (data.parent_path() / nombreCarpeta).string();
+    rutaCarpeta = (data / nombreCarpeta).string();
     if (!engine::makeFolder(rutaCarpeta)) Desactivar("no se pudo crear la carpeta " + rutaCarpeta);
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// A run-long utility that saves a PNG of the screen when its key is pressed, into a folder beside the
+// A run-long utility that saves a PNG of the screen when its key is pressed, into a folder in the
 // game's data folder.
 #include <ctime>
 #include <filesystem>

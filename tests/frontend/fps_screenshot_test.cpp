@@ -98,9 +98,9 @@ TEST_F(FpsCounterTest, OneCounterLastsTheRunAndLaterCopiesRemoveThemselves) {
 class ScreenshotTest : public testing_support::EngineTest {
 protected:
     ScreenshotTest() {
-        // The shots go beside the data folder: keep both inside the test's own folder.
+        // The shots go into the game's data folder, never beside it.
         engine::setDataFolder(dataDir() / "profile");
-        shotsDir = dataDir() / "Screenshots";
+        shotsDir = dataDir() / "profile" / "Screenshots";
         engine::Screen::setSize(320, 200);  // small frames keep the encoding quick
     }
     ScreenshotCapture& capture() {
@@ -214,6 +214,7 @@ TEST_F(ScreenshotTest, CapturesInTheSameSecondAreAllKept) {
 }
 
 TEST_F(ScreenshotTest, AFolderThatCannotBeMadeDisablesCapturesWithAnError) {
+    ASSERT_TRUE(fs::create_directories(shotsDir.parent_path()));
     ASSERT_TRUE(engine::writeFileAtomic(shotsDir, "not a folder"));
     ScreenshotCapture& c = capture();
     EXPECT_FALSE(c.enabled());
