@@ -226,6 +226,26 @@ TEST_F(TiendaTest, APurchaseThatCannotBeSavedGrantsAndSpendsNothing) {
     EXPECT_EQ(W::CoinsActual(), 850);
 }
 
+TEST_F(TiendaTest, AnUnlockThatCannotBeSavedIsTakenBack) {
+    auto s = sobre("personajes", 150, 2);
+    s->possibleCharacterVariants = {personaje(10, "Rosa"), personaje(11, "Cardo")};
+    ASSERT_TRUE(Scr_CharacterInventory::Unlock(12));
+    Scr_ShopManager& t = abrir({s});
+    engine::testing_io::expectFailedSavesKeepFile(dataDir() / Scr_CharacterInventory::FileName, [&] {
+        clic(0);
+        return t.isSequenceActive;
+    });
+    EXPECT_EQ(W::CoinsActual(), 1000);
+    EXPECT_FALSE(Scr_CharacterInventory::IsUnlocked(10));
+    EXPECT_FALSE(Scr_CharacterInventory::IsUnlocked(11));
+    EXPECT_EQ(Scr_CharacterInventory::UnlockedIds(), std::vector<int>{12});
+    // Still on sale: with the disk back the same click unlocks both.
+    clic(0);
+    EXPECT_TRUE(t.isSequenceActive);
+    EXPECT_TRUE(Scr_CharacterInventory::IsUnlocked(10) && Scr_CharacterInventory::IsUnlocked(11));
+    EXPECT_EQ(W::CoinsActual(), 850);
+}
+
 TEST_F(TiendaTest, SetupShowsTheFirstPackHidesSoldOutOnesAndLeavesExtraButtons) {
     auto a = sobre("Huerto", 1500);
     a->possiblePlants = {planta(1, "Girasol")};
