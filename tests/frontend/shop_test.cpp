@@ -358,4 +358,24 @@ TEST_F(TiendaTest, ClosingSlidesTheButtonBackOrHidesItWhenItsPackSoldOut) {
     EXPECT_EQ(W::CoinsActual(), 800);
 }
 
+TEST_F(TiendaTest, ClosingDuringTheSlideTurnsTheButtonBackFromWhereItIs) {
+    auto s = sobre("Unico", 100, 1);
+    s->possiblePlants = {planta(1, "Girasol")};
+    Scr_ShopManager& t = abrir({s});
+    clic(0);
+    stepSeconds(0.15);
+    const glm::vec2 aMitad = rectDe(0).anchoredPosition();
+    ASSERT_GT(aMitad.x, -150.0f);
+    clic(0);
+    EXPECT_FALSE(t.isSequenceActive);
+    stepSeconds(0.15);
+    // The slide to the target stopped with the sequence: the button is half way back from where it was
+    // (within the frame's step, about 14 units).
+    EXPECT_NEAR(rectDe(0).anchoredPosition().x, (aMitad.x - 200) / 2, 15);
+    stepSeconds(1);
+    EXPECT_EQ(rectDe(0).anchoredPosition(), glm::vec2(-200, -100));
+    EXPECT_EQ(foco().childCount(), 0) << "no reveal after the sequence closed";
+    EXPECT_FALSE(t.rewardRevealPanel->activeSelf());
+}
+
 }  // namespace
