@@ -82,6 +82,13 @@ bool Scr_CharacterInventory::Unlock(int variantId) {
     return true;
 }
 
+void Scr_CharacterInventory::Relock(int variantId) {
+    EnsureLoaded();
+    if (estado->conjunto.erase(variantId) == 0) return;
+    std::erase(estado->ids, variantId);
+    Save();
+}
+
 bool Scr_CharacterInventory::UltimoCambioGuardado() {
     return !estado || estado->archivo.UltimoGuardadoCorrecto();
 }

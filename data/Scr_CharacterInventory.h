@@ -23,6 +23,9 @@ public:
     static bool IsUnlocked(int variantId);
     // False, with nothing written or raised, for an id already unlocked.
     static bool Unlock(int variantId);
+    // Takes back an unlock whose purchase could not be saved: out of memory, and out of the file when the
+    // disk lets it. Raises nothing; nothing for an id not unlocked.
+    static void Relock(int variantId);
 
     // The unlocked ids in the order they were unlocked, as the file lists them.
     static const std::vector<int>& UnlockedIds();

@@ -30,8 +30,8 @@ bool Otorgar(RecompensaAgrupada& e) {
     return false;
 }
 
-// Takes a grant back, in memory and on disk when the disk lets it. The character store cannot lock a
-// variant again, so an unlock stays.
+// Takes a grant back, in memory and on disk when the disk lets it. Only a new unlock is taken back: one
+// that was already there was not granted by this purchase.
 void Retirar(const RecompensaAgrupada& e) {
     switch (e.recompensa.tipo) {
         case TipoDeRecompensa::Planta:
@@ -41,6 +41,7 @@ void Retirar(const RecompensaAgrupada& e) {
             Scr_AutorevivirInventory::Usar(e.result.amount);
             break;
         case TipoDeRecompensa::Personaje:
+            if (e.result.isNewUnlock) Scr_CharacterInventory::Relock(e.recompensa.reward->RewardId());
             break;
     }
 }

@@ -103,6 +103,22 @@ TEST_F(RevelarTest, CardsShowTheirDropImageAndWhatWasGranted) {
     EXPECT_EQ(total, 5);
 }
 
+TEST_F(RevelarTest, ACharacterAlreadyOwnedSaysSoOnItsCard) {
+    Scr_ShopManager& t = abrir({sobreDe(1)});
+    // Granting decides the texts; the reveal only shows what it was handed.
+    const RecompensasAgrupadas grouped = {{{personaje(10, "Rosa"), TipoDeRecompensa::Personaje}, {1, true}},
+                                          {{personaje(11, "Cardo"), TipoDeRecompensa::Personaje}, {1, false}},
+                                          {{planta(1, "Girasol"), TipoDeRecompensa::Planta}, {3, false}}};
+    t.startRoutine(t.RevealRoutine(grouped));
+    stepSeconds(1.3);
+    ASSERT_FALSE(t.isRevealing);
+    ASSERT_EQ(t.stackedCards.size(), 2u);
+    EXPECT_EQ(textoDe(t.stackedCards[0]->transform()), "¡NUEVO!");
+    EXPECT_EQ(textoDe(t.stackedCards[1]->transform()), "Ya lo tenías");
+    EXPECT_EQ(t.stackedCards[1]->gameObject().name.rfind("CartaPersonaje", 0), 0u);
+    EXPECT_EQ(textoDe(foco().child(0)), "x3");
+}
+
 TEST_F(RevelarTest, TheStackStepShrinksToFitTheArea) {
     struct Caso {
         int recompensas;

@@ -226,6 +226,26 @@ TEST_F(TiendaTest, APurchaseThatCannotBeSavedGrantsAndSpendsNothing) {
     EXPECT_EQ(W::CoinsActual(), 850);
 }
 
+TEST_F(TiendaTest, AnUnlockThatCannotBeSavedIsTakenBack) {
+    auto s = sobre("personajes", 150, 2);
+    s->possibleCharacterVariants = {personaje(10, "Rosa"), personaje(11, "Cardo")};
+    ASSERT_TRUE(Scr_CharacterInventory::Unlock(12));
+    Scr_ShopManager& t = abrir({s});
+    engine::testing_io::expectFailedSavesKeepFile(dataDir() / Scr_CharacterInventory::FileName, [&] {
+        clic(0);
+        return t.isSequenceActive;
+    });
+    EXPECT_EQ(W::CoinsActual(), 1000);
+    EXPECT_FALSE(Scr_CharacterInventory::IsUnlocked(10));
+    EXPECT_FALSE(Scr_CharacterInventory::IsUnlocked(11));
+    EXPECT_EQ(Scr_CharacterInventory::UnlockedIds(), std::vector<int>{12});
+    // Still on sale: with the disk back the same click unlocks both.
+    clic(0);
+    EXPECT_TRUE(t.isSequenceActive);
+    EXPECT_TRUE(Scr_CharacterInventory::IsUnlocked(10) && Scr_CharacterInventory::IsUnlocked(11));
+    EXPECT_EQ(W::CoinsActual(), 850);
+}
+
 TEST_F(TiendaTest, SetupShowsTheFirstPackHidesSoldOutOnesAndLeavesExtraButtons) {
     auto a = sobre("Huerto", 1500);
     a->possiblePlants = {planta(1, "Girasol")};
@@ -336,6 +356,26 @@ TEST_F(TiendaTest, ClosingSlidesTheButtonBackOrHidesItWhenItsPackSoldOut) {
     EXPECT_TRUE(boton(0).gameObject().activeSelf());
     t.TryBuyPack(1);
     EXPECT_EQ(W::CoinsActual(), 800);
+}
+
+TEST_F(TiendaTest, ClosingDuringTheSlideTurnsTheButtonBackFromWhereItIs) {
+    auto s = sobre("Unico", 100, 1);
+    s->possiblePlants = {planta(1, "Girasol")};
+    Scr_ShopManager& t = abrir({s});
+    clic(0);
+    stepSeconds(0.15);
+    const glm::vec2 aMitad = rectDe(0).anchoredPosition();
+    ASSERT_GT(aMitad.x, -150.0f);
+    clic(0);
+    EXPECT_FALSE(t.isSequenceActive);
+    stepSeconds(0.15);
+    // The slide to the target stopped with the sequence: the button is half way back from where it was
+    // (within the frame's step, about 14 units).
+    EXPECT_NEAR(rectDe(0).anchoredPosition().x, (aMitad.x - 200) / 2, 15);
+    stepSeconds(1);
+    EXPECT_EQ(rectDe(0).anchoredPosition(), glm::vec2(-200, -100));
+    EXPECT_EQ(foco().childCount(), 0) << "no reveal after the sequence closed";
+    EXPECT_FALSE(t.rewardRevealPanel->activeSelf());
 }
 
 }  // namespace
