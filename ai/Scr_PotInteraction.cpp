@@ -75,8 +75,10 @@ void Scr_PotInteraction::AbrirPanel() {
 }
 
 void Scr_PotInteraction::CerrarPanel() {
+    // Only an open panel counts down: a choice that arrives with the panel already closed must not leave the
+    // count short, which would hold the flag for good after the next close.
+    if (panelOpen) --panelesAbiertos_;
     panelOpen = false;
-    --panelesAbiertos_;
     Mostrar(selectionPanel.get(), false);
     engine::Cursor::setLockState(engine::CursorLockMode::Locked);
     engine::Cursor::setVisible(false);

@@ -9,6 +9,7 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/layers.h"
 #include "engine/physics/rigid_body.h"
+#include "engine/ui/ui_assets.h"
 
 namespace content {
 
@@ -66,7 +67,11 @@ std::shared_ptr<const engine::AnimatorController> ControladorDePlanta() {
 void registerPlantTemplates(engine::Engine& engine) {
     if (engine.loadResource(kRutaBalaDePlanta)) return;
     engine.registerResource(kRutaBalaDePlanta, bala());
-    for (const Planta& p : kPlantas) engine.registerResource(p.ruta, plantilla(p));
+    for (const Planta& p : kPlantas) {
+        engine.registerResource(p.ruta, plantilla(p));
+        // The pot buttons' and the shop's picture of the kind.
+        engine::UiAssets::addSprite(std::string("Planta_") + p.nombre, 128, 128);
+    }
 }
 
 }  // namespace content

@@ -13,8 +13,8 @@ inline constexpr std::string_view kRutaBalaDePlanta = "Plantas/Bala de Planta";
 
 // The triggers every plant kind may set: "isAttacking", "Explotar", "Dormir", "Death".
 std::shared_ptr<const engine::AnimatorController> ControladorDePlanta();
-// Registered before the plant definitions are first read, so their template paths resolve; once per
-// engine, whoever asks first.
+// Registered before the plant definitions are first read, so their template paths and their icons
+// ("Planta_<Name>") resolve; once per engine, whoever asks first.
 void registerPlantTemplates(engine::Engine& engine);
 
 }  // namespace content

@@ -11,6 +11,7 @@
 #include "engine/math/rotation.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/selectable.h"
+#include "engine/ui/ui_assets.h"
 #include "plant_fixture.h"
 
 namespace {
@@ -36,6 +37,7 @@ protected:
         auto d = datos(PlantType::Healer);
         d->plantId = id;
         d->plantName = nombre;
+        d->icon = engine::UiAssets::addSprite(std::string("Icono ") + nombre, 64, 64);
         d->plantPrefab = &plantillaPlanta();
         return d;
     }
@@ -109,6 +111,7 @@ TEST_F(PotTest, ThePanelShowsEachOfferedPlantWithItsCountAndTheFlagOutlastsTheCl
     EXPECT_FALSE(pot.selectionPanel->activeSelf());
     EXPECT_FALSE(pot.interactionPrompt->activeSelf());
     EXPECT_EQ(textos(pot, 0), (std::vector<std::string>{"Tiradora", "2"}));
+    EXPECT_EQ(boton(pot, 0).getComponent<engine::Image>()->sprite, a_->icon);
     EXPECT_FALSE(boton(pot, 1).activeSelf()) << "a missing entry hides its button";
     EXPECT_FALSE(boton(pot, 3).activeSelf()) << "more buttons than plants";
 
@@ -192,6 +195,25 @@ TEST_F(PotTest, TheFlagHoldsWhileAnyPotsPanelIsOpenAndLeavingAPotTouchesOnlyItsO
     engine::destroy(dos.gameObject());
     stepFrames(1);
     EXPECT_FALSE(Scr_PotInteraction::panelIsOpen);
+}
+
+TEST_F(PotTest, AChoiceMadeWithThePanelClosedLeavesTheFlagToTheOtherPots) {
+    Scr_PlantInventory::AddPlant(kIdA, 1);
+    Scr_PotInteraction& uno = maceta({-10, 0, 0}, {a_});
+    Scr_PotInteraction& dos = maceta({10, 0, 0}, {a_});
+    stepFrames(1);
+    // A click that lands after its panel has closed still plants, and counts as no close.
+    uno.SelectPlant(a_);
+    ASSERT_TRUE(uno.currentPlant);
+    stepFrames(2);
+    EXPECT_FALSE(Scr_PotInteraction::panelIsOpen);
+
+    dos.OnPlayerEnter();
+    tecla(engine::KeyCode::E);
+    ASSERT_TRUE(Scr_PotInteraction::panelIsOpen);
+    tecla(engine::KeyCode::Escape);
+    stepFrames(1);
+    EXPECT_FALSE(Scr_PotInteraction::panelIsOpen) << "the weapons fire again";
 }
 
 TEST_F(PotTest, AFailedSpendOrAPlantWithoutTemplateChangesNothing) {

@@ -108,6 +108,7 @@ TEST_F(ShippedAssetsTest, TheSevenPlantKindsEachHaveTheirTemplateAndDistinctIds)
         ids.insert(d->plantId);
         EXPECT_EQ(d->plantClass, NPC_Class::Plant) << n;
         EXPECT_FALSE(d->plantName.empty()) << n;
+        EXPECT_TRUE(d->icon) << n << ": the pot buttons show it";
         ASSERT_TRUE(d->plantPrefab) << n;
         const Scr_Plant* p = d->plantPrefab->getComponent<Scr_Plant>();
         ASSERT_TRUE(p) << n;
