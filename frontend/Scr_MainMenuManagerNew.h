@@ -190,9 +190,9 @@ public:
     static std::string NormalizePlayerName(std::string_view typed);
 
 private:
-    void refreshLabels();
-    void refreshVideoLabels();
-    void refreshAudioLabels();
+    void refreshLabels(const SettingsData& d);
+    void refreshVideoLabels(const SettingsData& d);
+    void refreshAudioLabels(const SettingsData& d);
     void showTab(OptionsTab tab);
     void cycle(int& index, std::size_t count, int step);
     void setVolume(float SettingsData::*field, const engine::Ref<engine::Text>& label, float v);

@@ -147,33 +147,33 @@ void Scr_MainMenuManagerNew::ApplySettingsToUI(SettingsData& data) {
     setSlider(sld_OptionsVolume, data.masterVolume01);
     setSlider(sld_OptionsMusic, data.musicVolume01);
     setSlider(sld_OptionsSound, data.sfxVolume01);
-    refreshLabels();
+    refreshLabels(data);
     isInitializing = false;
 }
 
-void Scr_MainMenuManagerNew::refreshLabels() {
-    setLabel(lbl_OptionsSensi, percent(current.sensitivity01));
-    setLabel(lbl_OptionsBrightness, percent(current.brightness01));
-    refreshVideoLabels();
-    refreshAudioLabels();
+void Scr_MainMenuManagerNew::refreshLabels(const SettingsData& d) {
+    setLabel(lbl_OptionsSensi, percent(d.sensitivity01));
+    setLabel(lbl_OptionsBrightness, percent(d.brightness01));
+    refreshVideoLabels(d);
+    refreshAudioLabels(d);
 }
 
-void Scr_MainMenuManagerNew::refreshVideoLabels() {
-    if (const std::string* t = entry(displayTxt, current.displayModeIndex)) setLabel(lbl_display, *t);
-    if (entry(resolutionScaleMobile, current.resolutionIndex)) {
-        const auto [w, h] = GetResolutionForIndex(current.resolutionIndex);
+void Scr_MainMenuManagerNew::refreshVideoLabels(const SettingsData& d) {
+    if (const std::string* t = entry(displayTxt, d.displayModeIndex)) setLabel(lbl_display, *t);
+    if (entry(resolutionScaleMobile, d.resolutionIndex)) {
+        const auto [w, h] = GetResolutionForIndex(d.resolutionIndex);
         setLabel(lbl_resolution, std::to_string(w) + " x " + std::to_string(h));
     }
-    if (const std::string* t = entry(qualityTxt, current.qualityIndex)) setLabel(lbl_quality, *t);
-    if (const int* fps = entry(fpsOptions, current.fpsIndex))
+    if (const std::string* t = entry(qualityTxt, d.qualityIndex)) setLabel(lbl_quality, *t);
+    if (const int* fps = entry(fpsOptions, d.fpsIndex))
         setLabel(lbl_fps, *fps == -1 ? std::string("ilim") : std::to_string(*fps));
-    if (const std::string* t = entry(vsyncTxt, current.vsyncIndex)) setLabel(lbl_vsync, *t);
+    if (const std::string* t = entry(vsyncTxt, d.vsyncIndex)) setLabel(lbl_vsync, *t);
 }
 
-void Scr_MainMenuManagerNew::refreshAudioLabels() {
-    setLabel(lbl_OptionsVolume, percent(current.masterVolume01));
-    setLabel(lbl_OptionsMusic, percent(current.musicVolume01));
-    setLabel(lbl_OptionsSound, percent(current.sfxVolume01));
+void Scr_MainMenuManagerNew::refreshAudioLabels(const SettingsData& d) {
+    setLabel(lbl_OptionsVolume, percent(d.masterVolume01));
+    setLabel(lbl_OptionsMusic, percent(d.musicVolume01));
+    setLabel(lbl_OptionsSound, percent(d.sfxVolume01));
 }
 
 void Scr_MainMenuManagerNew::ApplyVideoSettings(SettingsData& data) {
@@ -300,7 +300,7 @@ void Scr_MainMenuManagerNew::cycle(int& index, std::size_t count, int step) {
     if (count == 0) return;
     // Non-negative whatever the index held (a hand-edited file, a shorter table).
     index = OpcionesDeOps::Ciclar(index, step, static_cast<int>(count));
-    refreshVideoLabels();
+    refreshVideoLabels(current);
 }
 
 void Scr_MainMenuManagerNew::NextChangeDisplayOptions() {
@@ -343,7 +343,7 @@ void Scr_MainMenuManagerNew::ChangeVolumenOptionPanel() {
     if (const auto v = slider01(sld_OptionsVolume)) current.masterVolume01 = *v;
     if (const auto v = slider01(sld_OptionsMusic)) current.musicVolume01 = *v;
     if (const auto v = slider01(sld_OptionsSound)) current.sfxVolume01 = *v;
-    refreshAudioLabels();
+    refreshAudioLabels(current);
     ApplyMixerVolumes(current);
 }
 

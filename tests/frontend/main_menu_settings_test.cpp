@@ -173,6 +173,18 @@ TEST_F(SettingsTest, LabelsShowTheRecord) {
     m.PrevChangeFPS();
     EXPECT_EQ(label(m.lbl_fps), "240");
     EXPECT_EQ(label(m.lbl_vsync), "2x");
+
+    // A record other than the live one shows in the labels as in the sliders.
+    Menu::SettingsData shownRecord;
+    shownRecord.sensitivity01 = 0.3f;
+    shownRecord.qualityIndex = 0;
+    shownRecord.musicVolume01 = 0.6f;
+    m.ApplySettingsToUI(shownRecord);
+    EXPECT_FLOAT_EQ(m.sld_OptionsSensi->value(), 0.3f);
+    EXPECT_EQ(label(m.lbl_OptionsSensi), "30");
+    EXPECT_EQ(label(m.lbl_quality), "Baja");
+    EXPECT_EQ(label(m.lbl_OptionsMusic), "60");
+    EXPECT_FLOAT_EQ(m.current.sensitivity01, 0.125f) << "showing a record does not edit the live one";
 }
 
 TEST_F(SettingsTest, ResolutionIsAScaleOfTheNativeSize) {
