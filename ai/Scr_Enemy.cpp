@@ -21,7 +21,9 @@ void Scr_Enemy::start() {
     agent = getComponent<engine::NavMeshAgent>();
     healthSystem = getComponent<Health>();
     patrolTimer = waitTime;
-    BuscarJugador();
+    // Only a look for the warning: the first search comes with the search timer, so the first frame
+    // still picks a patrol point.
+    sinJugador_ = !engine::Engine::get().findWithTag("Player");
     if (sinJugador_)
         engine::Log::warning("[Scr_Enemy] No hay ningún objeto con la etiqueta \"Player\": se queda quieto.");
 }

@@ -58,6 +58,6 @@ private:
     void Patrullar(float dt);
     void ContactoCon(const engine::GameObject* otro);
 
-    // The last search found no "Player" in the scene: nothing to patrol for, the enemy stands.
+    // The last look for players found none in the scene: nothing to patrol for, the enemy stands.
     bool sinJugador_ = false;
 };

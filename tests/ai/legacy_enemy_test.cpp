@@ -49,6 +49,19 @@ TEST_F(LegacyEnemyTest, ContactHitsComeAtLeastTheirCooldownApartAndOnlyToAHealth
     EXPECT_EQ(salud(j), 80);
 }
 
+TEST_F(LegacyEnemyTest, ItFirstPicksAPatrolPointAndSeesAPlayerInRangeAtTheFirstSearch) {
+    engine::GameObject& j = blanco({5, 0, 0});
+    Scr_Enemy& e = enemigo({0, 0, 0});
+    const float inicio = engine::Time::time();
+    stepFrames(1);
+    EXPECT_FALSE(e.target);
+    EXPECT_TRUE(e.agent->hasPath() || e.agent->pathPending()) << "the first frame patrols";
+    EXPECT_GT(glm::distance(destino(e), j.transform().position()), 0.5f);
+    ASSERT_TRUE(stepUntil([&] { return static_cast<bool>(e.target); }, 40));
+    EXPECT_GE(engine::Time::time() - inicio, 0.5f - 1e-3f);
+    EXPECT_LT(glm::distance(destino(e), j.transform().position()), 0.5f);
+}
+
 TEST_F(LegacyEnemyTest, ABulletSetsItChasingBeyondItsSightForTheAggroThenItIsBlindForAMoment) {
     engine::GameObject& j = blanco({10, 0, 0});
     Scr_Enemy& e = enemigo({-20, 0, 0});

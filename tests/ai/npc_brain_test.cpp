@@ -174,6 +174,24 @@ TEST_F(FirstSightTest, TheFirstFrameWithATargetTurnsToItAndAsksForDashAndHyperAs
     }
 }
 
+TEST_F(FirstSightTest, WithoutSlotsTheFirstSightNeitherSnapsNorDashesAndNoCheckUsesAnAbility) {
+    Scr_PlayerStats& jugador = crearJugador({12, 0, 0}, NPC_Class::Plant, 100000);
+    jugador.gameObject().setActive(false);
+    Scr_NpcBrain& b = cerebro({0, 0, 0}, NPC_Class::Zombie, Cuerpo().quieto());
+    b.abilityCheckInterval = 0.2f;
+    b.abilityUseChance = 1;
+    stepFrames(2);
+    b.transform().setRotation(engine::lookRotation({-1, 0, 0}));
+    jugador.gameObject().setActive(true);
+    stepFrames(1);
+    // Beyond its reach it chases, and neither the attack nor the strafe turns it yet.
+    ASSERT_EQ(b.currentTarget.get(), &jugador.transform());
+    EXPECT_LT(b.transform().forward().x, 0.0f) << "not snapped to face the player";
+    stepSeconds(1);
+    EXPECT_FALSE(b.controlBloqueado);
+    EXPECT_FLOAT_EQ(b.abilityCheckTimer, 0.0f) << "no slots, no checks counted";
+}
+
 TEST_F(FirstSightTest, HyperModeReplacesARunningOneEndsOnTimeAndNeverStartsFrozen) {
     Scr_NpcBrain& b = cerebro({0, 0, 0});
     stepFrames(1);
