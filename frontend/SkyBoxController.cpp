@@ -20,7 +20,8 @@ void SkyBoxController::awake() {
         setEnabled(false);
         return;
     }
-    if (!cielo->hasProperty(rotationProperty)) {
+    // Only a float turns the sky: a colour of that name is no rotation.
+    if (!cielo->floats().contains(rotationProperty)) {
         engine::Log::warning("[SkyboxRotator] El material de cielo '" + cielo->name +
                              "' no tiene la propiedad float '" + rotationProperty +
                              "'. Usa un cielo de cubemap o panorámico; el componente se desactiva.");

@@ -48,6 +48,16 @@ TEST_F(PartsTest, WithoutASkyOrItsRotationTheSkyControllerSwitchesItselfOff) {
     EXPECT_TRUE(log().contains(engine::LogLevel::Warning, "[SkyboxRotator] El material de cielo 'Plano'"));
     EXPECT_TRUE(log().contains("_Rotation"));
     EXPECT_EQ(engine::RenderSettings::skybox(), plano);
+
+    // A colour of that name is not the float the sky turns by.
+    log().clear();
+    auto tintado = std::make_shared<engine::Material>("Tintado");
+    tintado->setColor("_Rotation", engine::Color::red());
+    engine::RenderSettings::setSkybox(tintado);
+    SkyBoxController& conColor = engine::GameObject::create("C").addComponent<SkyBoxController>();
+    EXPECT_FALSE(conColor.enabled());
+    EXPECT_TRUE(log().contains(engine::LogLevel::Warning, "[SkyboxRotator] El material de cielo 'Tintado'"));
+    EXPECT_EQ(engine::RenderSettings::skybox(), tintado);
 }
 
 TEST_F(PartsTest, ACueOutOfRangeOrWithoutASourceIsReportedWithItsNumber) {
