@@ -357,6 +357,11 @@ void Scr_Bullet::AplicarDañoSplashANpcs(std::span<engine::Collider* const> coll
             a->RecibirAtaque(splashDamage, {OrigenDeDaño::Area, true, {}});
             if (!esBalaDeRed) EventosDeCombate::OnDañoInfligido.raise(splashDamage);
         }
+        // A networked splash also reaches generic health components, whatever their side, the one hit
+        // directly included.
+        if (esBalaDeRed)
+            if (IAtacable* salud = hallados.de(T::Salud))
+                salud->RecibirAtaque(splashDamage, {OrigenDeDaño::Area, true, {}});
     }
 }
 

@@ -99,8 +99,9 @@ public:
 
     // Set by the networked bullet on the same object. A networked bullet hits on the server only, with no
     // impact sound, decoration hits, damage numbers, hit feedback or effect objects for burn, freeze and
-    // splash; its bounce copies are spawned over the network and live at most kVidaReboteEnRed. A client's
-    // copy (copiaPasiva) never sweeps, hits or claims base damage: that damage is the server's alone.
+    // splash; its splash also hurts generic health components, whatever their side; its bounce copies are
+    // spawned over the network and live at most kVidaReboteEnRed. A client's copy (copiaPasiva) never
+    // sweeps, hits or claims base damage: that damage is the server's alone.
     bool esBalaDeRed = false;
     bool copiaPasiva = false;
     static constexpr float kVidaReboteEnRed = 4.0f;

@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "combat/OrbitaDeCamara.h"
 #include "combat/Scr_AbilitySoundManager.h"
 #include "combat/Scr_PlayerMovement.h"
 #include "engine/anim/animator.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
-#include "engine/core/random.h"
 #include "engine/core/time.h"
 #include "engine/input/input.h"
 #include "engine/math/math_util.h"
@@ -110,11 +110,7 @@ void Scr_PlayerMovementMP::ConfigurarMouse(bool bloquear) {
     engine::Cursor::setVisible(!bloquear);
 }
 
-void Scr_PlayerMovementMP::TriggerHitShake() {
-    const float side = engine::Random::value() > 0.5f ? 1.0f : -1.0f;
-    hitRollActual = hitRollFuerza * side;
-    hitPitchActual = hitPitchFuerza * side;
-}
+void Scr_PlayerMovementMP::TriggerHitShake() { OrbitaDeCamara::SacudidaPorGolpe(*this); }
 
 void Scr_PlayerMovementMP::ActivarModoHiper(Scr_AbilitySoundManager* manager) {
     soundManager = manager;

@@ -20,6 +20,10 @@ bool ensureEnet() {
     return ok;
 }
 
+// ENet would otherwise reassemble packets of up to 32 MB from a peer that ignores the cap; with the cap
+// it refuses their fragments before it buffers them.
+void capPackets(ENetHost* host) { host->maximumPacketSize = kMaxPacketSize; }
+
 ConnectionId idOf(const ENetPeer* peer) {
     return static_cast<ConnectionId>(reinterpret_cast<std::uintptr_t>(peer->data));
 }
@@ -40,6 +44,7 @@ std::unique_ptr<EnetTransport> EnetTransport::listen(const std::string& address,
         Log::error("net: cannot listen on " + address + ":" + std::to_string(port));
         return nullptr;
     }
+    capPackets(t->host_);
     ENetAddress bound{};
     if (enet_socket_get_address(t->host_->socket, &bound) == 0) t->boundPort_ = bound.port;
     return t;
@@ -59,6 +64,7 @@ std::unique_ptr<EnetTransport> EnetTransport::connect(const std::string& address
         Log::error("net: cannot open a client socket");
         return nullptr;
     }
+    capPackets(t->host_);
     ENetPeer* peer = enet_host_connect(t->host_, &a, kChannels, 0);
     if (!peer) {
         Log::error("net: cannot connect to " + address + ":" + std::to_string(port));
@@ -115,7 +121,7 @@ void EnetTransport::poll(std::vector<TransportEvent>& out) {
             }
             case ENET_EVENT_TYPE_RECEIVE: {
                 const ConnectionId id = idOf(e.peer);
-                // A peer may send more than the cap (ENet reassembles fragments): never hand it up.
+                // Belt and braces: nothing over the cap is ever handed up.
                 if (peers_.count(id) != 0 && e.packet->dataLength <= kMaxPacketSize) {
                     const Channel ch = e.channelID == 0 ? Channel::Reliable : Channel::Unreliable;
                     out.push_back({TransportEvent::Kind::Packet, id, ch,

@@ -30,7 +30,7 @@ public:
     void flush() override;
 
     std::uint16_t boundPort() const { return boundPort_; }
-    // Packets over the cap that arrived anyway (ENet reassembles fragments from a sender that ignores it).
+    // Packets over the cap that got past ENet's own cap anyway (none should).
     std::uint64_t droppedOversized() const { return droppedOversized_; }
 
 private:

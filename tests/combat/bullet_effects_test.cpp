@@ -196,6 +196,37 @@ TEST_F(BulletEffectsTest, AreaDamageSparesTheDirectNpcAndTheDirectPlantButNotThe
     EXPECT_EQ(estructura.saludActual, 2500 - 5);
 }
 
+// A networked bullet's splash also reaches a generic health component, the one it hit directly a second
+// time; the single-player splash leaves health components alone.
+TEST_F(BulletEffectsTest, OnlyANetworkedSplashHurtsHealthComponentsTheDirectOneIncluded) {
+    struct Caso {
+        bool enRed;
+        float directa, vecina;
+    };
+    for (const Caso c : {Caso{false, 90, 100}, Caso{true, 85, 95}}) {
+        engine::GameObject& d = engine::GameObject::create("Lapida");
+        d.transform().setPosition({0, 1, 20});
+        d.addComponent<engine::BoxCollider>();
+        Health& directa = d.addComponent<Health>();
+        engine::GameObject& v = engine::GameObject::create("Puente");
+        v.transform().setPosition({1.2f, 1, 20});
+        v.addComponent<engine::BoxCollider>();
+        Health& vecina = v.addComponent<Health>();
+        stepFrames(1);
+        engine::Ref<Scr_Bullet> b = &disparar({0, 1, 19}, {0, 0, 1}, 50);
+        b->esBalaDeRed = c.enRed;
+        b->tieneSplashDamage = true;
+        b->splashDamage = 5;
+        b->splashRadius = 2;
+        ASSERT_TRUE(stepUntil([&] { return !b; }, 20));
+        EXPECT_EQ(directa.currentHealth, c.directa) << c.enRed;
+        EXPECT_EQ(vecina.currentHealth, c.vecina) << c.enRed;
+        engine::destroy(d);
+        engine::destroy(v);
+        stepFrames(1);
+    }
+}
+
 TEST_F(BulletEffectsTest, ABounceCopyFliesToTheNextEnemyArmsLateAndNeverBouncesAgain) {
     Scr_BasicNPC& primero = crearNPC({0, 1, 0}, NPC_Class::Zombie, 100);
     // Far enough that the copy is armed before it gets there; tall enough for its aim above the origin.

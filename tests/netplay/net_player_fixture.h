@@ -52,6 +52,7 @@ struct Opciones {
     float reloadTime = 1.0f;
     bool conBala = true;
     bool rebote = false;
+    FireMode modo = FireMode::Automatico;
 };
 
 inline void registrarPlantillas(const Opciones& o) {
@@ -79,7 +80,7 @@ inline void registrarPlantillas(const Opciones& o) {
     flash.addComponent<Destello>();
 
     auto arma = std::make_shared<Scrb_WeaponData>();
-    arma->modoDeDisparo = FireMode::Automatico;
+    arma->modoDeDisparo = o.modo;
     arma->tipoDeArma = WeaponType::Weapon;
     arma->damage = 10;
     arma->fireRate = o.fireRate;

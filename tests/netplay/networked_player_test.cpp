@@ -100,6 +100,26 @@ TEST_F(NetPlayerTest, RequestsFollowTheFireRateAtTheOwnerAndAtTheServer) {
     peers->server().in([&] { EXPECT_EQ(contar("BalaRed"), antes + 1); });
 }
 
+// A trigger of a semi-automatic or a burst profile, held as long as the automatic one above, sends one
+// request: the networked weapon has no burst.
+TEST_F(NetPlayerTest, ASemiAutomaticOrBurstTriggerSendsOneRequest) {
+    for (const FireMode modo : {FireMode::SemiAutomatico, FireMode::Rafaga}) {
+        Opciones o;
+        o.modo = modo;
+        preparar(false, 1, o);
+        aparecer(idDe(0));
+        peers->step(2);
+        peers->client(0).in([] { disparar(true); });
+        peers->step(64);
+        peers->client(0).in([] { disparar(false); });
+        peers->step(2);
+        peers->server().in([&] {
+            EXPECT_EQ(llamadasRecibidas(), 1u) << int(modo);
+            EXPECT_EQ(contar("BalaRed"), 1) << int(modo);
+        });
+    }
+}
+
 Bytes carga(glm::vec3 origen, glm::vec3 direccion) {
     ByteWriter w;
     w.vec3(origen);

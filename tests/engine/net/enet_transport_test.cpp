@@ -1,5 +1,6 @@
 #include "engine/net/enet_transport.h"
 
+#include <enet/enet.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -71,6 +72,49 @@ TEST_F(EnetSessionTest, OversizedSendsAreRefusedAndBadAddressesFail) {
     EXPECT_FALSE(t->send(1, Channel::Reliable, big));
     EXPECT_FALSE(EnetTransport::listen("not an address", 0));
     EXPECT_TRUE(log().contains(LogLevel::Error, "bad listen address"));
+}
+
+// A peer that ignores the cap and sends a large packet in fragments: ENet refuses the fragments before it
+// buffers them, so nothing over the cap is reassembled or handed up; what came before it arrives.
+TEST_F(EnetSessionTest, APacketOverTheCapFromARawPeerIsNeverReassembled) {
+    auto t = EnetTransport::listen("127.0.0.1", 0);
+    ASSERT_TRUE(t);
+    ENetHost* raw = enet_host_create(nullptr, 1, 2, 0, 0);
+    ASSERT_NE(raw, nullptr);
+    ENetAddress a{};
+    enet_address_set_host_ip(&a, "127.0.0.1");
+    a.port = t->boundPort();
+    ENetPeer* peer = enet_host_connect(raw, &a, 2, 0);
+    ASSERT_NE(peer, nullptr);
+
+    std::vector<TransportEvent> events;
+    bool connected = false, sent = false;
+    std::size_t small = 0, large = 0;
+    for (int i = 0; i < 200 && (small == 0 || i < 120); ++i) {
+        ENetEvent e;
+        while (enet_host_service(raw, &e, 0) > 0)
+            if (e.type == ENET_EVENT_TYPE_CONNECT) connected = true;
+        if (connected && !sent) {
+            const Bytes ok(16, 1), big(5000, 2);
+            enet_peer_send(peer, 0, enet_packet_create(ok.data(), ok.size(), ENET_PACKET_FLAG_RELIABLE));
+            enet_peer_send(peer, 0, enet_packet_create(big.data(), big.size(), ENET_PACKET_FLAG_RELIABLE));
+            enet_host_flush(raw);
+            sent = true;
+        }
+        events.clear();
+        t->poll(events);
+        t->flush();
+        for (const TransportEvent& ev : events)
+            if (ev.kind == TransportEvent::Kind::Packet)
+                (ev.data.size() > kMaxPacketSize ? large : small) += 1;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_TRUE(sent);
+    EXPECT_EQ(small, 1u);
+    EXPECT_EQ(large, 0u);
+    EXPECT_EQ(t->droppedOversized(), 0u);
+    enet_peer_reset(peer);
+    enet_host_destroy(raw);
 }
 
 }  // namespace
