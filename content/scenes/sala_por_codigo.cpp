@@ -2,6 +2,7 @@
 
 #include "content/scenes/construccion_ui.h"
 #include "engine/core/game_object.h"
+#include "engine/core/scene_manager.h"
 #include "engine/net/room_service.h"
 #include "engine/net/room_view.h"
 #include "engine/physics/character_controller.h"
@@ -105,7 +106,7 @@ void construirJuego() {
     ConReferencias<Scr_GameManagerMP>("GameManagerMP", [&](Scr_GameManagerMP& m) {
         m.spawnPoint = &spawn.transform();
         m.txt_CodeRoom = &etiqueta;
-        if (GameObject* t = engine::Engine::get().loadResource(kPlantillaJugadorMP))
+        if (GameObject* t = engine::Resources::load(kPlantillaJugadorMP))
             m.playerPrefab = t->getComponent<engine::RoomView>();
     });
 }

@@ -16,10 +16,10 @@ namespace content {
 
 namespace {
 
-// A bare scene that only shows the loop is alive: for quick runs of the launcher.
-class BootHeartbeat : public engine::Component {
+// A line a second in the map's log, so a long headless run shows the loop is alive.
+class Heartbeat : public engine::Component {
 public:
-    HUERTO_COMPONENT(BootHeartbeat)
+    HUERTO_COMPONENT(Heartbeat)
 
     void update() override {
         const auto seconds = static_cast<long>(engine::Time::timeAsDouble() + 1e-9);
@@ -37,13 +37,11 @@ private:
 }  // namespace
 
 void registerScenes(engine::Engine& engine) {
-    engine.registerScene("Boot",
-                         [] { engine::GameObject::create("Heartbeat").addComponent<BootHeartbeat>(); });
     engine.registerScene(kEscenaMenuPrincipalLobby, ConstruirEscenaMenuPrincipal);
     engine.registerScene(kEscenaMenuPrincipal, ConstruirEscenaMenuPrincipal);
     engine.registerScene(kEscenaPersonajes, ConstruirSeleccionDePersonajes);
     engine.registerScene(kEscenaOpsMap, [] {
-        engine::GameObject::create("Heartbeat").addComponent<BootHeartbeat>();
+        engine::GameObject::create("Heartbeat").addComponent<Heartbeat>();
         engine::GameObject::create("AdminKey").addComponent<InputForAdmins>();
         ConstruirOpsMap();
     });

@@ -21,8 +21,9 @@ public:
 class Resources {
 public:
     static void add(std::string_view path, GameObject& templ) { Engine::get().registerResource(path, templ); }
-    // The template registered under the path, or null.
-    static GameObject* load(std::string_view path) { return Engine::get().loadResource(path); }
+    // The template registered under the path, or null with a warning: a path nobody registered is a
+    // broken reference in the content, not a question.
+    static GameObject* load(std::string_view path);
 };
 
 }  // namespace engine

@@ -27,8 +27,9 @@ ReadResult readByName(const nlohmann::json& j, Ptr& out, Find&& find) {
 template <>
 struct Codec<Ref<GameObject>> {
     static ReadResult read(const nlohmann::json& j, Ref<GameObject>& out, const Bounds*) {
-        return readByName(j, out,
-                          [](const std::string& path) { return Ref<GameObject>(Resources::load(path)); });
+        return readByName(j, out, [](const std::string& path) {
+            return Ref<GameObject>(Engine::get().loadResource(path));
+        });
     }
     static nlohmann::json write(const Ref<GameObject>& v) {
         const std::string path = v ? Engine::get().resourcePathOf(*v) : std::string();
@@ -51,7 +52,7 @@ struct Codec<AudioClipPtr> {
 template <>
 struct Codec<SpriteHandle> {
     static ReadResult read(const nlohmann::json& j, SpriteHandle& out, const Bounds*) {
-        return readByName(j, out, [](const std::string& n) { return UiAssets::sprite(n); });
+        return readByName(j, out, [](const std::string& n) { return UiAssets::findSprite(n); });
     }
     static nlohmann::json write(const SpriteHandle& v) {
         return v ? nlohmann::json(v->name) : nlohmann::json(nullptr);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 
+#include "engine/core/log.h"
 #include "engine/core/static_reset.h"
 
 namespace engine {
@@ -28,6 +29,12 @@ SpriteHandle UiAssets::addSprite(std::string_view name, int width, int height) {
 }
 
 SpriteHandle UiAssets::sprite(std::string_view name) {
+    SpriteHandle s = findSprite(name);
+    if (!s) Log::warning("UiAssets: no sprite named '" + std::string(name) + "'");
+    return s;
+}
+
+SpriteHandle UiAssets::findSprite(std::string_view name) {
     auto& m = registry().sprites;
     auto it = m.find(name);
     return it == m.end() ? nullptr : it->second;

@@ -23,7 +23,10 @@ class UiAssets {
 public:
     // Registers (or replaces) a sprite; negative sizes are stored as 0.
     static SpriteHandle addSprite(std::string_view name, int width, int height);
-    static SpriteHandle sprite(std::string_view name);  // null when unknown
+    // The sprite of that name; null with a warning when none is registered.
+    static SpriteHandle sprite(std::string_view name);
+    // As sprite, without the warning: for lookups that report a miss themselves.
+    static SpriteHandle findSprite(std::string_view name);
     // The font of that name, made on first request.
     static FontHandle font(std::string_view name);
 };

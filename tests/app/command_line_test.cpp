@@ -80,7 +80,7 @@ TEST(CommandLine, NumbersAreWholeStringsInTheirDocumentedRanges) {
 TEST(CommandLine, OtherOptionsAndEscapedEchoes) {
     expectCases({
         {{"--help"}, 0, "usage: huerto"},
-        {{"--headless", "--scene", "Boot", "--data-dir", "/tmp/x"}, std::nullopt, ""},
+        {{"--headless", "--scene", "Scn_OpsMap", "--data-dir", "/tmp/x"}, std::nullopt, ""},
         {{"--scene", ""}, 2, "--scene needs a scene name"},
         {{"--data-dir", ""}, 2, "--data-dir needs a folder"},
         {{"--bogus\x1b[2J"}, 2, "unknown option '--bogus\\x1b[2J'"},

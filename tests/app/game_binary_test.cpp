@@ -48,10 +48,10 @@ TEST_F(GameBinary, AQuitSignalEndsTheRunInOrderAndSavesTheChangedPreference) {
         SCOPED_TRACE(QuitSignals::name(s));
         std::filesystem::remove_all(dir / "data");
         // An open-ended run: only the signal can end it.
-        GameProcess game({"--headless", "--scene", "Boot", "--data-dir", (dir / "data").string(),
-                          "--set-pref", "NamePlayer=Rosa"});
+        GameProcess game(
+            {"--headless", "--data-dir", (dir / "data").string(), "--set-pref", "NamePlayer=Rosa"});
         ASSERT_TRUE(game.started());
-        ASSERT_TRUE(game.waitForLog("Running scene 'Boot'")) << game.log();
+        ASSERT_TRUE(game.waitForLog("Running scene 'Scn_MainMenu'")) << game.log();
         game.signal(s);
         const std::optional<int> status = game.wait();
         ASSERT_TRUE(status) << "did not end: " << game.log();
@@ -71,7 +71,7 @@ TEST_F(GameBinary, ABadCommandLineExitsWithTwoAndSaysWhy) {
         {{"--fixed-dt", "1e-300", "--seconds", "1"}, "huerto: --fixed-dt"},
         {{"--input", "/dev/zero"}, "huerto: --input '/dev/zero': not a regular file"},
         {{"--headless", "--scene", "Nope\x1b[2J"},
-         "unknown scene 'Nope\\x1b[2J' (known: Boot, MenuPrincipal, Scn_Characters, Scn_MainMenu, "
+         "unknown scene 'Nope\\x1b[2J' (known: MenuPrincipal, Scn_Characters, Scn_MainMenu, "
          "Scn_Multiplayer, Scn_OpsMap, Scn_SalaPorCodigo, Scn_SalaPorCodigoJuego)"},
     };
     for (const Case& c : cases) {

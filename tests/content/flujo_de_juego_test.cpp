@@ -1,6 +1,6 @@
 // The game from launch as a player goes through it, by pointer presses on the shipped scenes: main menu,
 // Ops pickers, character choice, the map's loading screen, the chosen character and the first wave; the
-// lobby's way to a match; and every scene the game registers loads cleanly.
+// lobby's way to a match; and every scene the game registers runs cleanly.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -131,7 +131,9 @@ TEST_F(FlujoDeJuegoTest, TheLobbyShowsTheShopInItsTabAndStartsTheMapWithoutTheCh
     EXPECT_EQ(spawner->currentCharacter->name.rfind("Lanzaguisantes", 0), 0u);
 }
 
-TEST_F(FlujoDeJuegoTest, EveryRegisteredSceneLoadsWithoutAWarning) {
+// Long enough for what a scene starts to reach what it loads by name or path: routines, the menus'
+// settings, past the map's loading screen to its music and first wave timer.
+TEST_F(FlujoDeJuegoTest, EveryRegisteredSceneRunsWithoutAWarning) {
     // The room's game scene is reached from a room; opened on its own it says why nobody appears.
     const std::map<std::string, std::string> avisoEsperado = {
         {"Scn_SalaPorCodigoJuego", "Scr_GameManagerMP: not in a room; no character spawned"}};
@@ -139,8 +141,8 @@ TEST_F(FlujoDeJuegoTest, EveryRegisteredSceneLoadsWithoutAWarning) {
         SCOPED_TRACE(nombre);
         log().clear();
         ASSERT_TRUE(eng().loadSceneNow(nombre));
-        stepFrames(2);
-        EXPECT_EQ(escena(), nombre);
+        stepSeconds(20);
+        EXPECT_EQ(escena(), nombre) << "a scene opened on its own stays open";
         const auto esperado = avisoEsperado.find(nombre);
         for (const auto& e : log().entries())
             if (e.level != engine::LogLevel::Info &&

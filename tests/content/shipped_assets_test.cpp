@@ -6,6 +6,7 @@
 #include <set>
 
 #include "ai/Scr_Plant.h"
+#include "combat/Scr_Abilities.h"
 #include "combat/Scr_Bullet.h"
 #include "combat/Scrb_RabitoDeGatoData.h"
 #include "content/templates/game_templates.h"
@@ -17,6 +18,7 @@
 #include "data/Scrb_PlayerStats.h"
 #include "data/Scrb_WeaponData.h"
 #include "engine/anim/animator.h"
+#include "engine/core/scene_manager.h"
 #include "engine/io/definition_assets.h"
 #include "frontend/RecompensasDeSobre.h"
 #include "frontend/Scrb_StickerPackData.h"
@@ -64,6 +66,13 @@ TEST_F(ShippedAssetsTest, EveryAssetLoadsWithoutAWarning) {
         }
     }
     EXPECT_GE(loaded, 6);
+    for (const auto& e : log().entries()) ADD_FAILURE() << e.text;
+}
+
+TEST_F(ShippedAssetsTest, EveryPathTheAbilitiesLoadHasItsTemplate) {
+    for (const char* ruta : {Scr_Abilities::RutaBailarines, Scr_Abilities::RutaBolaDeDisco,
+                             Scr_Abilities::RutaCampoMagnetizado, Scr_Abilities::RutaImpactrueno})
+        EXPECT_TRUE(engine::Resources::load(ruta)) << ruta;
     for (const auto& e : log().entries()) ADD_FAILURE() << e.text;
 }
 

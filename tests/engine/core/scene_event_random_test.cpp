@@ -70,7 +70,11 @@ TEST_F(SceneTest, ResourcesMapPathsToTemplates) {
     GameObject& tpl = GameObject::createTemplate("Disco");
     Resources::add("Boogalu/Disco", tpl);
     EXPECT_EQ(Resources::load("Boogalu/Disco"), &tpl);
+    EXPECT_TRUE(log().entries().empty());
     EXPECT_EQ(Resources::load("Boogalu/Nope"), nullptr);
+    ASSERT_EQ(log().entries().size(), 1u) << "a broken path in the content must not pass in silence";
+    EXPECT_EQ(log().entries()[0].level, LogLevel::Warning);
+    EXPECT_EQ(log().entries()[0].text, "Resources: no template registered at 'Boogalu/Nope'");
 }
 
 TEST(EventTest, SnapshotDispatchAllowsUnsubscribingDuringRaise) {

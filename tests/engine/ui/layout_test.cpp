@@ -300,7 +300,12 @@ TEST_F(LayoutTest, ImageFillNativeSizeAndAspect) {
     EXPECT_EQ(img.drawnRect(), (Rect{-50, -50, 100, 100}));
     img.setNativeSize();
     EXPECT_EQ(o.getComponent<RectTransform>()->sizeDelta(), glm::vec2(64, 64));
+    log().clear();
+    EXPECT_EQ(UiAssets::findSprite("missing"), nullptr);
+    EXPECT_TRUE(log().entries().empty()) << "the quiet lookup leaves the report to its caller";
     EXPECT_EQ(UiAssets::sprite("missing"), nullptr);
+    ASSERT_EQ(log().entries().size(), 1u);
+    EXPECT_EQ(log().entries()[0].text, "UiAssets: no sprite named 'missing'");
     EXPECT_EQ(UiAssets::font("Sans"), UiAssets::font("Sans"));
 }
 
