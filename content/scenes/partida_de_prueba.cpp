@@ -1,6 +1,7 @@
 #include "content/scenes/partida_de_prueba.h"
 
 #include <array>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,23 @@ namespace content {
 
 namespace {
 
+// What the NPC kinds and the brain drive on their animator; without it every NPC warns on its first
+// step and the first time it is hit, eats, charges or explodes.
+std::shared_ptr<const engine::AnimatorController> ControladorDeNPC() {
+    static const std::shared_ptr<const engine::AnimatorController> controlador = [] {
+        auto c = std::make_shared<engine::AnimatorController>();
+        c->name = "NPC";
+        using T = engine::AnimatorParameterType;
+        for (const char* b : {"isWalking", "Frozen", "IsDead"}) c->parameters.push_back({b, T::Bool});
+        for (const char* t :
+             {"Impacto", "EatTrigger", "Explotar", "EmbestidaTrigger", "AtacarMelee", "RecibirDanio"})
+            c->parameters.push_back({t, T::Trigger});
+        c->states.push_back({"Idle"});
+        return c;
+    }();
+    return controlador;
+}
+
 // The body every NPC template starts from: tagged and layered as the player's weapons look for NPCs, and
 // an agent to walk the map's mesh.
 engine::GameObject& CuerpoDeNPC(const std::string& nombre) {
@@ -44,7 +62,7 @@ engine::GameObject& CuerpoDeNPC(const std::string& nombre) {
     t.layer = engine::LayerMask::kNpc;
     t.addComponent<engine::BoxCollider>().setSize(glm::vec3(1, 2, 1));
     t.addComponent<engine::NavMeshAgent>();
-    t.addComponent<engine::Animator>();
+    t.addComponent<engine::Animator>().setController(ControladorDeNPC());
     return t;
 }
 

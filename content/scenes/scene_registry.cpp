@@ -10,6 +10,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
+#include "engine/nav/nav_system.h"
 #include "netplay/InputForAdmins.h"
 
 namespace content {
@@ -37,6 +38,9 @@ private:
 }  // namespace
 
 void registerScenes(engine::Engine& engine) {
+    // Made before any scene loads, so each map's load builds its mesh: made by the first NPC instead,
+    // it would come after the load and the NPCs would stand at their spawn points.
+    engine.service<engine::NavSystem>();
     engine.registerScene(kEscenaMenuPrincipalLobby, ConstruirEscenaMenuPrincipal);
     engine.registerScene(kEscenaMenuPrincipal, ConstruirEscenaMenuPrincipal);
     engine.registerScene(kEscenaPersonajes, ConstruirSeleccionDePersonajes);

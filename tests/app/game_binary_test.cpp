@@ -96,6 +96,20 @@ TEST_F(GameBinary, ABoundedRunWithTheShortestFrameTimeEnds) {
     EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << *status;
 }
 
+// The shipped long-run replay: from the title screen to a match on the hardest difficulty with no wave
+// limit, played well past the first waves. Nothing may warn or fail on the way.
+TEST_F(GameBinary, TheLongRunReplayPlaysAMatchWithoutAWarning) {
+    GameProcess game({"--headless", "--fixed-dt", "0.016666666666666666", "--seconds", "200", "--input",
+                      std::string(HUERTO_SOURCE_DIR) + "/tests/app/partida_sin_fin.txt", "--data-dir",
+                      (dir / "data").string()});
+    ASSERT_TRUE(game.started());
+    const std::optional<int> status = game.wait();
+    ASSERT_TRUE(status) << game.log();
+    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << game.log();
+    EXPECT_THAT(game.log(), testing::Not(testing::HasSubstr("warning: ")));
+    EXPECT_THAT(game.log(), testing::Not(testing::HasSubstr("error: ")));
+}
+
 // The number after `label` in the last line of the log that has it, or -1.
 long long numberAfter(const std::string& log, const std::string& label) {
     const std::regex re(label + " ?([0-9]+)");

@@ -1,11 +1,16 @@
 // The game from launch as a player goes through it, by pointer presses on the shipped scenes: main menu,
-// Ops pickers, character choice, the map's loading screen, the chosen character and the first wave; the
-// lobby's way to a match; and every scene the game registers runs cleanly.
+// Ops pickers, character choice, the map's loading screen, the chosen character and the first wave with its
+// zombies on the move; the lobby's way to a match; and every scene the game registers runs cleanly.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "ai/RegistrosNpc.h"
+#include "ai/Scr_BasicNPC.h"
 #include "combat/Scr_PlayerMovement.h"
 #include "combat/Scr_PlayerStats.h"
 #include "combat/Scr_PlayerUI.h"
@@ -106,6 +111,21 @@ TEST_F(FlujoDeJuegoTest, FromTheMainMenuToTheFirstWaveWithTheCharacterChosen) {
             return oleadas->waveCount == 1;
         },
         60 * 60));
+
+    // The zombies walk off their spawn points on the mesh the map's load built.
+    ASSERT_TRUE(stepUntil([] { return !RegistrosNpc::AllNPCs.empty(); }, 60 * 10));
+    stepSeconds(2);
+    std::vector<std::pair<engine::Ref<Scr_BasicNPC>, glm::vec3>> salidas;
+    for (const engine::Ref<Scr_BasicNPC>& r : RegistrosNpc::AllNPCs)
+        if (const Scr_BasicNPC* n = r.get()) salidas.emplace_back(r, n->transform().position());
+    stepSeconds(5);
+    float recorrido = 0;
+    for (const auto& [r, salida] : salidas)
+        if (const Scr_BasicNPC* n = r.get())
+            recorrido = std::max(recorrido, glm::distance(n->transform().position(), salida));
+    EXPECT_GT(recorrido, 3.0f);
+    for (const auto& e : log().entries())
+        if (e.level != engine::LogLevel::Info) ADD_FAILURE() << e.text;
 }
 
 TEST_F(FlujoDeJuegoTest, TheLobbyShowsTheShopInItsTabAndStartsTheMapWithoutTheCharacterScene) {
