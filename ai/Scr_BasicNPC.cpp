@@ -162,9 +162,12 @@ void Scr_BasicNPC::IniciarAggro() { npc_comun::IniciarAggro(*this); }
 IEstructuraAtacable* Scr_BasicNPC::EstructuraMasCercana(float limite) const {
     const auto& fuente = priorizarMiniBase ? RegistrosNpc::AllMiniBases : RegistrosNpc::AllStructures;
     return MasCercano(fuente, transform().position(), limite, [this](IEstructuraAtacable& e) {
-        return e.GetTeamClass() == EnemyClass() &&
-               (!priorizarMiniBase || (e.EstaActiva() && !e.EstaDestruida()));
+        return e.GetTeamClass() == EnemyClass() && SigueEnJuego(e);
     });
+}
+
+bool Scr_BasicNPC::SigueEnJuego(const IEstructuraAtacable& e) const {
+    return !priorizarMiniBase || (e.EstaActiva() && !e.EstaDestruida());
 }
 
 void Scr_BasicNPC::ScanForEnemyNPCs() {
@@ -257,6 +260,9 @@ void Scr_BasicNPC::ElegirObjetivo() {
         dNpc = npc_comun::DistanciaCandidato(*this, targetNPC);
         dPlanta = npc_comun::DistanciaCandidato(*this, targetPot);
     }
+    // A fallen mini base stays listed and no scan replaces it while none is left near, so it is dropped
+    // here or the NPC would stand on its ruins for the rest of the wave.
+    if (IEstructuraAtacable* e = targetEstructura.get(); e && !SigueEnJuego(*e)) targetEstructura = nullptr;
     const float dEstructura = npc_comun::DistanciaEstructura(*this);
     IEstructuraAtacable* estructura = targetEstructura.get();
 

@@ -242,6 +242,8 @@ private:
     bool OcultoDelJugador();
     // Nearest enemy structure of the current source, strictly nearer than `limite`.
     IEstructuraAtacable* EstructuraMasCercana(float limite) const;
+    // False for a mini base that is inactive or has fallen, when the NPC only goes for mini bases.
+    bool SigueEnJuego(const IEstructuraAtacable& e) const;
     void IniciarLlamadasRepetidas();
     void TerminarEfectos();
 

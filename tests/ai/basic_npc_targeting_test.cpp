@@ -2,6 +2,7 @@
 // the scan timing and the aggro a hit starts.
 #include <gtest/gtest.h>
 
+#include "data/IEstructuraAtacable.h"
 #include "data/IProyectil.h"
 #include "npc_fixture.h"
 
@@ -20,6 +21,22 @@ public:
     NPC_Class LadoDelDueño() const override { return lado; }
     void AlMatarObjetivo(const glm::vec3&) override {}
     void Consumir() override { ++consumida; }
+};
+
+// A mini base as the NPCs see it: listed while it stands, shown but out of play once it falls.
+class MiniBaseDePrueba : public engine::Component, public IEstructuraAtacable {
+public:
+    HUERTO_COMPONENT(MiniBaseDePrueba)
+    bool activa = true;
+    bool destruida = false;
+    float danio = 0;
+    NPC_Class GetTeamClass() const override { return NPC_Class::Plant; }
+    engine::Transform* ObtenerTransform() override { return &transform(); }
+    void RecibirDanio(float cantidad) override {
+        if (activa && !destruida) danio += cantidad;
+    }
+    bool EstaDestruida() const override { return destruida; }
+    bool EstaActiva() const override { return activa; }
 };
 
 class TargetingTest : public NpcFixture {
@@ -198,6 +215,47 @@ TEST_F(TargetingTest, WithNothingElseEveryNpcWalksToTheZoneAndNeverAttacksIt) {
     EXPECT_TRUE(z.isTargetZona);
     EXPECT_FALSE(z.isAttacking);
     EXPECT_TRUE(disparos(z).empty());
+}
+
+TEST_F(TargetingTest, AFallenMiniBaseIsLeftForTheNextOneAtOnce) {
+    auto base = [](const glm::vec3& pos) -> MiniBaseDePrueba& {
+        engine::GameObject& o = engine::GameObject::create("MiniBase");
+        o.transform().setPosition(pos);
+        MiniBaseDePrueba& b = o.addComponent<MiniBaseDePrueba>();
+        RegistrosNpc::RegisterMiniBase(b);
+        return b;
+    };
+    MiniBaseDePrueba& cerca = base({1.5f, 0, 0});
+    MiniBaseDePrueba& lejos = base({40, 0, 0});
+    Scr_BasicNPC::SetOleadaDefiendeBasesActiva(true);
+    Scr_BasicNPC::SetProbabilidadAtacarMiniBase(1);
+    Scr_BasicNPC& z = quieto({0, 0, 0});
+    stepSeconds(2.0);
+    ASSERT_TRUE(z.priorizarMiniBase);
+    ASSERT_EQ(z.currentTarget.get(), &cerca.transform());
+    EXPECT_GT(cerca.danio, 0);
+
+    // Each case knocks the near base out of play in its own way.
+    struct Caso {
+        const char* nombre;
+        bool activa, destruida;
+    };
+    for (const Caso& c : {Caso{"destroyed", false, true}, Caso{"deactivated", false, false}}) {
+        SCOPED_TRACE(c.nombre);
+        cerca.activa = true;
+        cerca.destruida = false;
+        stepSeconds(6.0);
+        ASSERT_EQ(z.currentTarget.get(), &cerca.transform());
+        cerca.activa = c.activa;
+        cerca.destruida = c.destruida;
+        unTick();
+        EXPECT_NE(z.currentTarget.get(), &cerca.transform());
+        EXPECT_NE(z.targetEstructura.get(), static_cast<IEstructuraAtacable*>(&cerca));
+        // The global scan then sends it to the base still standing, however far.
+        stepSeconds(5.5);
+        EXPECT_EQ(z.currentTarget.get(), &lejos.transform());
+        EXPECT_TRUE(z.targetIsGlobal);
+    }
 }
 
 }  // namespace
