@@ -23,6 +23,7 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "ai/RegistrosNpc.h"
@@ -266,6 +267,7 @@ private:
         bool found = false;
         engine::ObjectId id{};
         int health = 0;
+        bool brain = false;
     };
 
     // The zombie to shoot: the nearest, counting one at a structure as much nearer, since a lost structure
@@ -285,33 +287,47 @@ private:
             float score = d;
             for (const glm::vec3& g : guarded)
                 if (glm::distance(flat(p), flat(g)) < 6) score -= 15;
-            if (score < best) best = score, t = {p, d, true, npc->gameObject().id(), npc->currentHealth};
+            // Whatever blows up or fights hand to hand is shot before it comes close.
+            const std::string& kind = npc->gameObject().name;
+            if (d < 16 && (kind.find("exploder") != std::string::npos || kind.find("bomb") != std::string::npos ||
+                           kind.find("cerebro") != std::string::npos))
+                score -= 20;
+            const bool brain = std::is_same_v<std::decay_t<decltype(*npc)>, Scr_NpcBrain>;
+            if (score < best) best = score, t = {p, d, true, npc->gameObject().id(), npc->currentHealth, brain};
         };
         for (const auto& r : RegistrosNpc::AllNPCs) consider(r.get());
         for (const auto& r : RegistrosNpc::AllBrainNPCs) consider(r.get());
         return t;
     }
 
-    // Where to stand: a few metres inward of the raised structure with the most zombies near it, or the
-    // middle of the ring when none is beset.
-    static glm::vec3 guardPost() {
+    // Where to stand: beside the raised structure with the most zombies near it, off the line from it to
+    // them so that it does not hide them, on the side nearer the character; the middle of the ring when no
+    // structure is beset.
+    glm::vec3 guardPost(glm::vec3 at) const {
         glm::vec3 post{0, 0, 3};
         int most = 0;
         for (const EstructuraSalud* e : engine::findAll<EstructuraSalud>()) {
             if (!e->estructuraLevantada || e->EstaDestruida()) continue;
             const glm::vec3 p = e->transform().position();
             int near = 0;
+            glm::vec3 sum{0.0f};
             auto count = [&](const auto* npc) {
-                if (npc && !npc->isDead && npc->npcClass == NPC_Class::Zombie &&
-                    glm::distance(flat(npc->transform().position()), flat(p)) < 12)
-                    ++near;
+                if (!npc || npc->isDead || npc->npcClass != NPC_Class::Zombie) return;
+                const glm::vec3 q = npc->transform().position();
+                if (glm::distance(flat(q), flat(p)) >= 12) return;
+                ++near;
+                sum += flat(q);
             };
             for (const auto& r : RegistrosNpc::AllNPCs) count(r.get());
             for (const auto& r : RegistrosNpc::AllBrainNPCs) count(r.get());
-            if (near > most) {
-                most = near;
-                post = p + glm::normalize(flat(glm::vec3(0, 0, 3) - p) + glm::vec3(1e-4f, 0, 0)) * 4.0f;
-            }
+            if (near <= most) continue;
+            most = near;
+            glm::vec3 toThem = sum / static_cast<float>(near) - flat(p);
+            if (glm::length(toThem) < 0.1f) toThem = flat(p) * -1.0f + glm::vec3(0, 0, 3);
+            toThem = glm::normalize(toThem + glm::vec3(1e-4f, 0, 0));
+            const glm::vec3 side{toThem.z, 0, -toThem.x};
+            const glm::vec3 a = flat(p) + side * 5.0f, b = flat(p) - side * 5.0f;
+            post = glm::distance(a, flat(at)) < glm::distance(b, flat(at)) ? a : b;
         }
         return post;
     }
@@ -323,11 +339,19 @@ private:
             if (!npc || npc->isDead || npc->npcClass != NPC_Class::Zombie) return;
             const glm::vec3 d = flat(at - npc->transform().position());
             const float l = glm::length(d);
-            if (l < radius && l > 1e-3f) push += d / (l * l);
+            const bool brain = std::is_same_v<std::decay_t<decltype(*npc)>, Scr_NpcBrain>;
+            if (l < (brain ? radius + 5 : radius) && l > 1e-3f) push += d / (l * l);
         };
         for (const auto& r : RegistrosNpc::AllNPCs) add(r.get());
         for (const auto& r : RegistrosNpc::AllBrainNPCs) add(r.get());
         return glm::length(push) > 0 ? glm::normalize(push) * 4.0f : push;
+    }
+
+    static std::string huertos() {
+        std::string out;
+        for (const EstructuraSalud* e : engine::findAll<EstructuraSalud>())
+            out += std::to_string(static_cast<int>(e->saludActual)) + " ";
+        return out;
     }
 
     // Something solid between the view and the target.
@@ -484,7 +508,7 @@ private:
             const bool closeIn = target.found && unhurt > 60 * 5;
             wantedMove_ = true;
             glm::vec3 move{0.0f};
-            bool holdE = false;
+            bool holdE = false, sprint = false;
             if (raise) {
                 const glm::vec3 p = raise->transform().position();
                 const glm::vec3 out =
@@ -503,12 +527,14 @@ private:
             } else {
                 // Stand by the structure most beset, inside the ring of structures, and go after a zombie
                 // only when it is out of sight or the last ones linger far away.
-                const glm::vec3 post = guardPost();
+                const glm::vec3 post = guardPost(at);
                 const auto* stats = playerObject->getComponent<Scr_PlayerStats>();
                 const float keepOff = stats && stats->healthPlayer < 60 ? 11.0f : 7.0f;
                 const glm::vec3 away = crowd(at, keepOff);
-                if (glm::length(away) > 0 && !closeIn)
+                if (glm::length(away) > 0 && !closeIn) {
                     move = away + 0.3f * flat(post - at);
+                    sprint = true;
+                }
                 else if (closeIn && target.distance > 3)
                     move = toward(target.point, at);
                 else if (target.found && hidden && target.distance < 14) {
@@ -520,10 +546,16 @@ private:
                     move = toward(target.point, at);
                 else if (glm::distance(flat(post), flat(at)) > 2.5f)
                     move = toward(post, at);
-                else
+                else if (target.found && target.distance < 30) {
+                    // Sidesteps to and fro across the line of fire, so shots in flight miss.
+                    const glm::vec3 to = flat(target.point - at);
+                    const float side = (frameNumber() / 75) % 2 == 0 ? 1.0f : -1.0f;
+                    move = side * glm::vec3(to.z, 0, -to.x) + 0.2f * flat(post - at);
+                } else
                     wantedMove_ = false;
             }
             key(KeyCode::E, holdE);
+            key(KeyCode::LeftShift, sprint && wantedMove_);
             if (wantedMove_)
                 walk(move, player);
             else
@@ -539,6 +571,10 @@ private:
                 aimAt(at + flat(player.forward()) * 10.0f + glm::vec3(0, 1.5f, 0));
             }
             mouseButton(fire);
+            // The character's own abilities (rapid fire, hyper mode) against the tough ones.
+            const bool ability = target.found && target.brain && target.distance < 25 && frameNumber() % 120 < 2;
+            key(KeyCode::Alpha1, ability && frameNumber() % 240 < 2);
+            key(KeyCode::Alpha3, ability && frameNumber() % 240 >= 120);
             const bool reload = weapon && !weapon->isReloading() &&
                                 (weapon->currentMag() == 0 || (!target.found && weapon->currentMag() < 15)) &&
                                 !engine::Input::device().keyHeld(KeyCode::R);
@@ -549,14 +585,27 @@ private:
                 std::fprintf(
                     stderr,
                     "bot: frame %lld wave %d/%d npcs %d at (%.1f %.1f) health %d kills %d target %s %.1f "
-                    "mag %d raise %s zone %d\n",
+                    "mag %d raise %s zone %d huertos %s\n",
                     static_cast<long long>(frameNumber()), waves->waveCount, waves->limiteOleadas,
                     waves->spawner ? waves->spawner->CurrentNPCs() : -1, at.x, at.z,
                     stats ? stats->healthPlayer : -1, stats ? stats->killCount : -1,
                     target.found ? "yes" : "no", target.found ? target.distance : 0.0f,
                     weapon ? weapon->currentMag() : -1, raise ? raise->gameObject().name.c_str() : "-",
-                    zoneTime ? 1 : 0);
+                    zoneTime ? 1 : 0, huertos().c_str());
             }
+            if (const auto* st = playerObject->getComponent<Scr_PlayerStats>(); st && st->healthPlayer < lastHealth_) {
+                std::string near;
+                auto list = [&](const auto* npc) {
+                    if (npc && !npc->isDead && glm::distance(npc->transform().position(), at) < 12)
+                        near += npc->gameObject().name + "@" +
+                                std::to_string(static_cast<int>(glm::distance(npc->transform().position(), at))) +
+                                " ";
+                };
+                for (const auto& r : RegistrosNpc::AllNPCs) list(r.get());
+                for (const auto& r : RegistrosNpc::AllBrainNPCs) list(r.get());
+                std::fprintf(stderr, "bot:   hurt %d -> %d near %s\n", lastHealth_, st->healthPlayer, near.c_str());
+            }
+            if (const auto* st = playerObject->getComponent<Scr_PlayerStats>()) lastHealth_ = st->healthPlayer;
             if (frameNumber() % 600 == 0 && target.found) {
                 const engine::Camera* cam = engine::Camera::main();
                 engine::RaycastHit hit;
@@ -621,6 +670,7 @@ private:
     int sentX_ = 0, sentY_ = 0;
     float lastYaw_ = 0, lastPitch_ = 0;
     float degPerPixelX_ = 0.3f, degPerPixelY_ = 0.3f;
+    int lastHealth_ = 0;
     bool wantedMove_ = false, stuck_ = false, zoneTime_ = false;
     engine::ObjectId chased_{}, shunned_{};
     int chasedHealth_ = 0;
