@@ -3,6 +3,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "ai/Scr_BasicNPC.h"
+#include "ai/Scr_PotInteraction.h"
 #include "combat/GameInput.h"
 #include "combat/MobileUIControls.h"
 #include "combat/Scr_PlayerUI.h"
@@ -26,6 +27,7 @@
 #include "match/MiniBaseSalud.h"
 #include "match/Scr_CharacterSpawner.h"
 #include "match/Scr_EstructuraSpawner.h"
+#include "match/Scr_EventoPostOleadas.h"
 #include "match/Scr_NPCSpawner.h"
 
 namespace content {
@@ -204,19 +206,25 @@ engine::RectTransform& buildHudAndSpawner() {
     return engine::ensureRectTransform(hud);
 }
 
-// Shows a structure's state: grey until raised, blue while standing, dark once destroyed.
+// Shows a structure's state: grey until raised (a mini base: until active), blue while standing (a mini base:
+// orange), dark once destroyed.
 class AspectoEstructura : public engine::Component {
 public:
     HUERTO_COMPONENT(AspectoEstructura)
     engine::Ref<EstructuraSalud> estructura;
+    engine::Ref<MiniBaseSalud> miniBase;
     engine::Ref<engine::ShapeRenderer> forma;
     void update() override {
-        const EstructuraSalud* e = estructura.get();
         engine::ShapeRenderer* f = forma.get();
-        if (!e || !f) return;
-        f->color = e->EstaDestruida()       ? Palette::structureDown
-                   : e->estructuraLevantada ? Palette::structureRaised
-                                            : Palette::neutral;
+        if (!f) return;
+        if (const EstructuraSalud* e = estructura.get())
+            f->color = e->EstaDestruida()       ? Palette::structureDown
+                       : e->estructuraLevantada ? Palette::structureRaised
+                                                : Palette::neutral;
+        else if (const MiniBaseSalud* b = miniBase.get())
+            f->color = b->EstaDestruida() ? Palette::structureDown
+                       : b->EstaActiva()  ? engine::Color{0.95f, 0.6f, 0.2f, 1}
+                                          : Palette::neutral;
     }
 };
 
@@ -233,20 +241,40 @@ void vestirPartida() {
         aspecto.estructura = e;
         aspecto.forma = &shape;
     }
-    for (MiniBaseSalud* b : engine::findAll<MiniBaseSalud>(true))
-        look(b->gameObject(), PrimitiveKind::Box, Palette::zombie, {2.5f, 1.2f, 2.5f}).offset = {0, 0.6f, 0};
+    for (MiniBaseSalud* b : engine::findAll<MiniBaseSalud>(true)) {
+        auto& shape = look(b->gameObject(), PrimitiveKind::Box, Palette::neutral, {2.5f, 1.2f, 2.5f});
+        shape.offset = {0, 0.6f, 0};
+        auto& aspecto = b->gameObject().addComponent<AspectoEstructura>();
+        aspecto.miniBase = b;
+        aspecto.forma = &shape;
+    }
+    for (Scr_PotInteraction* m : engine::findAll<Scr_PotInteraction>(true))
+        look(m->gameObject(), PrimitiveKind::Cylinder, {0.6f, 0.35f, 0.2f, 1}, {0.9f, 0.3f, 0.9f}).offset = {
+            0, 0.3f, 0};
     for (Scr_EstructuraSpawner* l : engine::findAll<Scr_EstructuraSpawner>(true))
         look(l->gameObject(), PrimitiveKind::Box, {0.45f, 0.45f, 0.5f, 1}, {1, 1.4f, 0.35f}).offset = {
             0, 0.7f, 0};
     if (Scr_NPCSpawner* spawner = engine::findFirst<Scr_NPCSpawner>(true))
         for (auto& entrada : spawner->listaPrefabsNPC)
-            if (GameObject* t = entrada.prefab.get()) {
-                t->layer = LayerMask::kNpc;
-                auto& body = t->addComponent<engine::BoxCollider>();
-                body.setSize({1, 2, 1});
-                body.setCenter({0, 1, 0});
+            if (GameObject* t = entrada.prefab.get())
                 look(*t, PrimitiveKind::Capsule, Palette::zombie, {0.9f, 1, 0.9f}).offset = {0, 1, 0};
-            }
+    // The post-wave event's target zone: a pad with a post at each corner, seen from across the garden.
+    if (const Scr_EventoPostOleadas* evento = engine::findFirst<Scr_EventoPostOleadas>(true))
+        if (const engine::BoxCollider* zona =
+                evento->zonaObjetivo ? evento->zonaObjetivo->gameObject().getComponent<engine::BoxCollider>()
+                                     : nullptr) {
+            GameObject& o = zona->gameObject();
+            const glm::vec3 medio = zona->size() * 0.5f;
+            const engine::Color cian{0, 0.85f, 0.9f, 1};
+            look(o, PrimitiveKind::Box, cian, {medio.x * 2, 0.06f, medio.z * 2}).offset = {0, 0.03f - medio.y,
+                                                                                           0};
+            for (float x : {-medio.x, medio.x})
+                for (float z : {-medio.z, medio.z}) {
+                    GameObject& poste = child(o, "PosteZona");
+                    poste.transform().setLocalPosition({x, 0.75f - medio.y, z});
+                    look(poste, PrimitiveKind::Cylinder, cian, {0.25f, 0.75f, 0.25f});
+                }
+        }
 }
 
 }  // namespace

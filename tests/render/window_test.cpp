@@ -7,35 +7,15 @@
 #include <fstream>
 #include <set>
 
+#include "support/png_pixels.h"
 #include "support/run_command.h"
-
-#define STB_IMAGE_IMPLEMENTATION
-#define STB_IMAGE_STATIC
-#define STBI_ONLY_PNG
-#include <stb_image.h>
 
 namespace {
 
 namespace fs = std::filesystem;
+using testing_support::loadPng;
+using testing_support::Pixels;
 using testing_support::shellQuoted;
-
-struct Pixels {
-    int width = 0, height = 0;
-    std::vector<unsigned char> rgb;
-    const unsigned char* at(int x, int y) const {
-        return &rgb[(static_cast<std::size_t>(y) * width + x) * 3];
-    }
-};
-
-Pixels loadPng(const fs::path& path) {
-    Pixels p;
-    int channels = 0;
-    unsigned char* data = stbi_load(path.c_str(), &p.width, &p.height, &channels, 3);
-    if (!data) return p;
-    p.rgb.assign(data, data + static_cast<std::size_t>(p.width) * p.height * 3);
-    stbi_image_free(data);
-    return p;
-}
 
 class WindowTest : public ::testing::Test {
 protected:
