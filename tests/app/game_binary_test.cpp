@@ -17,7 +17,16 @@
 #include <vector>
 
 #include "app/quit_signals.h"
+#include "data/Scr_CharacterInventory.h"
+#include "data/Scr_PlantInventory.h"
+#include "data/Scrb_CharacterSpawnData.h"
+#include "engine/core/engine.h"
+#include "engine/io/data_folder.h"
+#include "engine/io/definition_assets.h"
+#include "engine/io/file_io.h"
 #include "engine/io/preferences.h"
+#include "frontend/Scrb_StickerPackData.h"
+#include "match/Scr_PlayerCoins.h"
 #include "support/child_process.h"
 
 extern char** environ;
@@ -38,6 +47,17 @@ protected:
         std::filesystem::create_directories(dir);
     }
     ~GameBinary() override { std::filesystem::remove_all(dir); }
+
+    // A headless run that ends by itself with status 0 and nothing warned or failed in its log.
+    static void runsToTheEndWithoutAWarning(std::vector<std::string> args) {
+        GameProcess game(std::move(args));
+        ASSERT_TRUE(game.started());
+        const std::optional<int> status = game.wait();
+        ASSERT_TRUE(status) << game.log();
+        EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << game.log();
+        EXPECT_THAT(game.log(), testing::Not(testing::HasSubstr("warning: ")));
+        EXPECT_THAT(game.log(), testing::Not(testing::HasSubstr("error: ")));
+    }
 
     const std::filesystem::path dir =
         std::filesystem::temp_directory_path() / ("huerto-game-" + std::to_string(::getpid()));
@@ -99,15 +119,50 @@ TEST_F(GameBinary, ABoundedRunWithTheShortestFrameTimeEnds) {
 // The shipped long-run replay: from the title screen to a match on the hardest difficulty with no wave
 // limit, played well past the first waves. Nothing may warn or fail on the way.
 TEST_F(GameBinary, TheLongRunReplayPlaysAMatchWithoutAWarning) {
-    GameProcess game({"--headless", "--fixed-dt", "0.016666666666666666", "--seconds", "200", "--input",
-                      std::string(HUERTO_SOURCE_DIR) + "/tests/app/partida_sin_fin.txt", "--data-dir",
-                      (dir / "data").string()});
-    ASSERT_TRUE(game.started());
-    const std::optional<int> status = game.wait();
-    ASSERT_TRUE(status) << game.log();
-    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << game.log();
-    EXPECT_THAT(game.log(), testing::Not(testing::HasSubstr("warning: ")));
-    EXPECT_THAT(game.log(), testing::Not(testing::HasSubstr("error: ")));
+    runsToTheEndWithoutAWarning({"--headless", "--fixed-dt", "0.016666666666666666", "--seconds", "200",
+                                 "--input", std::string(HUERTO_SOURCE_DIR) + "/tests/app/partida_sin_fin.txt",
+                                 "--data-dir", (dir / "data").string()});
+}
+
+// The shipped five-wave replay, from launch through a match on the easiest difficulty to the shop, played by
+// the binary in a fresh profile: it must reach the same game the recorder bot played. What it buys is the
+// pack of the characters not yet owned, so that pack's price and grants are what the files must show.
+TEST_F(GameBinary, TheFiveWaveReplayWinsItsMatchAndBuysAPackWithTheCoinsWon) {
+    const std::filesystem::path data = dir / "data";
+    // It ends through the menu's own exit, long before the bound.
+    runsToTheEndWithoutAWarning(
+        {"--headless", "--fixed-dt", "0.0166666667", "--seed", "5", "--seconds", "3600", "--input",
+         std::string(HUERTO_SOURCE_DIR) + "/tests/app/cinco_oleadas.txt", "--data-dir", data.string()});
+
+    // Written by the results screen just before it goes back to the menu.
+    const int kills = engine::Preferences(data / "preferences.json").getInt("LastMatchKills", -1);
+    EXPECT_GT(kills, 20);
+
+    engine::setDataFolder(data);
+    {
+        engine::Engine eng;
+        const auto pack = engine::DefinitionAssets::load<Scrb_StickerPackData>("sobre_cosecha");
+        ASSERT_TRUE(pack);
+        const Scr_PlayerCoins::Contenido coins =
+            Scr_PlayerCoins::Leer(engine::readFile(data / "coins.dat").value_or(""));
+        ASSERT_EQ(coins.lectura, Scr_PlayerCoins::Lectura::Valida);
+        // A won five-wave match pays 300 for the last wave, 1000 for the zone and 10 a kill, and 25 or 50 for
+        // each of the four waves before; a lost one pays neither of the first two.
+        const int won = coins.total + pack->cost;
+        const int waves = won - 300 - 1000 - 10 * kills;
+        EXPECT_TRUE(waves >= 4 * 25 && waves <= 4 * 50 && waves % 25 == 0)
+            << won << " coins won with " << kills << " kills";
+        EXPECT_LT(coins.total, pack->cost) << "the dearest pack the coins paid for";
+
+        std::vector<int> expected;
+        for (const auto& c : pack->possibleCharacterVariants)
+            if (c && !c->unlockedByDefault) expected.push_back(c->variantId);
+        ASSERT_EQ(static_cast<int>(expected.size()), pack->totalItems);
+        EXPECT_THAT(Scr_CharacterInventory::UnlockedIds(), testing::UnorderedElementsAreArray(expected));
+        EXPECT_FALSE(std::filesystem::exists(data / Scr_PlantInventory::FileName))
+            << "the pack has no plants";
+    }
+    engine::setDataFolder({});
 }
 
 // The number after `label` in the last line of the log that has it, or -1.

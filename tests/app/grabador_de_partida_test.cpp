@@ -289,11 +289,13 @@ private:
                 if (glm::distance(flat(p), flat(g)) < 6) score -= 15;
             // Whatever blows up or fights hand to hand is shot before it comes close.
             const std::string& kind = npc->gameObject().name;
-            if (d < 16 && (kind.find("exploder") != std::string::npos || kind.find("bomb") != std::string::npos ||
-                           kind.find("cerebro") != std::string::npos))
+            if (d < 16 &&
+                (kind.find("exploder") != std::string::npos || kind.find("bomb") != std::string::npos ||
+                 kind.find("cerebro") != std::string::npos))
                 score -= 20;
             const bool brain = std::is_same_v<std::decay_t<decltype(*npc)>, Scr_NpcBrain>;
-            if (score < best) best = score, t = {p, d, true, npc->gameObject().id(), npc->currentHealth, brain};
+            if (score < best)
+                best = score, t = {p, d, true, npc->gameObject().id(), npc->currentHealth, brain};
         };
         for (const auto& r : RegistrosNpc::AllNPCs) consider(r.get());
         for (const auto& r : RegistrosNpc::AllBrainNPCs) consider(r.get());
@@ -347,7 +349,7 @@ private:
         return glm::length(push) > 0 ? glm::normalize(push) * 4.0f : push;
     }
 
-    static std::string huertos() {
+    static std::string structureHealth() {
         std::string out;
         for (const EstructuraSalud* e : engine::findAll<EstructuraSalud>())
             out += std::to_string(static_cast<int>(e->saludActual)) + " ";
@@ -434,12 +436,11 @@ private:
         while (scene() == "Scn_OpsMap") {
             engine::GameObject* playerObject = eng().findWithTag("Player");
             Scr_WaveManager* waves = Scr_WaveManager::Instance();
-            const Scr_EventoPostOleadas* post = engine::findFirst<Scr_EventoPostOleadas>();
+            const Scr_EventoPostOleadas* evento = engine::findFirst<Scr_EventoPostOleadas>();
             engine::GameObject* results = shown("ContenedorResultados");
             if (results && resultsFrame < 0) {
                 resultsFrame = frameNumber();
                 outcome_.resultsShown = true;
-                outcome_.victory = shown("Victoria") != nullptr;
                 outcome_.wavesPlayed = waves ? waves->waveCount : 0;
                 if (playerObject)
                     if (const auto* s = playerObject->getComponent<Scr_PlayerStats>())
@@ -451,6 +452,8 @@ private:
                                 std::to_string(waves ? waves->waveCount : 0));
             if (waves && waves->juegoPerdido)
                 return fail("the match was lost in wave " + std::to_string(waves->waveCount));
+            // The banner drops in at the end of the screen's reveal.
+            if (results && shown("Victoria")) outcome_.victory = true;
             if (results || !playerObject || !waves) {
                 stopWalking();
                 mouseButton(false);
@@ -488,8 +491,13 @@ private:
                 }
 
             // The final countdown is on screen: into the target zone until the end.
-            zoneTime_ = zoneTime_ || (post && post->zonaObjetivo && shown("ContadorPostOleadas"));
-            const bool zoneTime = zoneTime_ && post && post->zonaObjetivo;
+            zoneTime_ = zoneTime_ || (evento && evento->zonaObjetivo && shown("ContadorPostOleadas"));
+            const bool zoneTime = zoneTime_ && evento && evento->zonaObjetivo;
+            if (zoneTime && zoneFrom_ < 0) zoneFrom_ = frameNumber();
+            const double zoneLeft =
+                zoneTime ? evento->duracionContador -
+                               static_cast<double>(frameNumber() - zoneFrom_) * cl_.options.fixedDt
+                         : 0.0;
             const Target target = pickZombie(at);
             const bool hidden = target.found && blocked(target.point, at);
             // A target that takes no damage for a while is walked up to; if even that does not work, it is
@@ -518,24 +526,35 @@ private:
                     move = toward(spot, at);
                 else
                     holdE = true, wantedMove_ = false;
-            } else if (zoneTime) {
-                const glm::vec3 c = post->zonaObjetivo->bounds().center;
-                if (glm::distance(flat(c), flat(at)) > 1.0f)
+            } else if (zoneTime && zoneLeft < 3.5) {
+                // Inside by the end of the countdown: the middle, dodging only within the zone.
+                const glm::vec3 c = evento->zonaObjetivo->bounds().center;
+                const glm::vec3 away = crowd(at, 5);
+                if (glm::distance(flat(c), flat(at)) > 1.5f) {
                     move = toward(c, at);
+                    sprint = true;
+                } else if (glm::length(away) > 0)
+                    move = away;
                 else
                     wantedMove_ = false;
             } else {
                 // Stand by the structure most beset, inside the ring of structures, and go after a zombie
                 // only when it is out of sight or the last ones linger far away.
-                const glm::vec3 post = guardPost(at);
+                // While the countdown runs the zombies make for the zone: shot from a little way off, until
+                // the run in at its end.
+                const glm::vec3 zone =
+                    zoneTime ? flat(evento->zonaObjetivo->bounds().center) : glm::vec3(0.0f);
+                const glm::vec3 post =
+                    zoneTime
+                        ? zone + glm::normalize(glm::vec3(0, 0, 3) - zone + glm::vec3(1e-4f, 0, 0)) * 11.0f
+                        : guardPost(at);
                 const auto* stats = playerObject->getComponent<Scr_PlayerStats>();
                 const float keepOff = stats && stats->healthPlayer < 60 ? 11.0f : 7.0f;
                 const glm::vec3 away = crowd(at, keepOff);
                 if (glm::length(away) > 0 && !closeIn) {
                     move = away + 0.3f * flat(post - at);
                     sprint = true;
-                }
-                else if (closeIn && target.distance > 3)
+                } else if (closeIn && target.distance > 3)
                     move = toward(target.point, at);
                 else if (target.found && hidden && target.distance < 14) {
                     // Step sideways until the line of fire clears, turning back after a while.
@@ -571,10 +590,6 @@ private:
                 aimAt(at + flat(player.forward()) * 10.0f + glm::vec3(0, 1.5f, 0));
             }
             mouseButton(fire);
-            // The character's own abilities (rapid fire, hyper mode) against the tough ones.
-            const bool ability = target.found && target.brain && target.distance < 25 && frameNumber() % 120 < 2;
-            key(KeyCode::Alpha1, ability && frameNumber() % 240 < 2);
-            key(KeyCode::Alpha3, ability && frameNumber() % 240 >= 120);
             const bool reload = weapon && !weapon->isReloading() &&
                                 (weapon->currentMag() == 0 || (!target.found && weapon->currentMag() < 15)) &&
                                 !engine::Input::device().keyHeld(KeyCode::R);
@@ -582,39 +597,17 @@ private:
             if (waves->waveCount > outcome_.wavesPlayed) outcome_.wavesPlayed = waves->waveCount;
             if (frameNumber() % 600 == 0) {
                 const auto* stats = playerObject->getComponent<Scr_PlayerStats>();
+                // Every ten seconds, so a recording that goes wrong shows where.
                 std::fprintf(
                     stderr,
-                    "bot: frame %lld wave %d/%d npcs %d at (%.1f %.1f) health %d kills %d target %s %.1f "
-                    "mag %d raise %s zone %d huertos %s\n",
+                    "bot: frame %lld wave %d/%d, %d zombies, at (%.1f %.1f), health %d, kills %d, target %s "
+                    "%.1f m, magazine %d, raising %s, zone %d, structures %s\n",
                     static_cast<long long>(frameNumber()), waves->waveCount, waves->limiteOleadas,
                     waves->spawner ? waves->spawner->CurrentNPCs() : -1, at.x, at.z,
                     stats ? stats->healthPlayer : -1, stats ? stats->killCount : -1,
                     target.found ? "yes" : "no", target.found ? target.distance : 0.0f,
                     weapon ? weapon->currentMag() : -1, raise ? raise->gameObject().name.c_str() : "-",
-                    zoneTime ? 1 : 0, huertos().c_str());
-            }
-            if (const auto* st = playerObject->getComponent<Scr_PlayerStats>(); st && st->healthPlayer < lastHealth_) {
-                std::string near;
-                auto list = [&](const auto* npc) {
-                    if (npc && !npc->isDead && glm::distance(npc->transform().position(), at) < 12)
-                        near += npc->gameObject().name + "@" +
-                                std::to_string(static_cast<int>(glm::distance(npc->transform().position(), at))) +
-                                " ";
-                };
-                for (const auto& r : RegistrosNpc::AllNPCs) list(r.get());
-                for (const auto& r : RegistrosNpc::AllBrainNPCs) list(r.get());
-                std::fprintf(stderr, "bot:   hurt %d -> %d near %s\n", lastHealth_, st->healthPlayer, near.c_str());
-            }
-            if (const auto* st = playerObject->getComponent<Scr_PlayerStats>()) lastHealth_ = st->healthPlayer;
-            if (frameNumber() % 600 == 0 && target.found) {
-                const engine::Camera* cam = engine::Camera::main();
-                engine::RaycastHit hit;
-                if (cam && engine::Physics::raycast(cam->transform().position(), cam->transform().forward(),
-                                                    hit, 60))
-                    std::fprintf(stderr, "bot:   target (%.1f %.1f %.1f) ray hits %s at %.1f hidden %d\n",
-                                 target.point.x, target.point.y, target.point.z,
-                                 hit.gameObject() ? hit.gameObject()->name.c_str() : "?", hit.distance,
-                                 hidden ? 1 : 0);
+                    zoneTime ? 1 : 0, structureHealth().c_str());
             }
             if (eng().time().unscaledTime > 3600) return fail("the match went on for an hour");
             if (!frame()) return fail("the game quit in the match");
@@ -670,7 +663,7 @@ private:
     int sentX_ = 0, sentY_ = 0;
     float lastYaw_ = 0, lastPitch_ = 0;
     float degPerPixelX_ = 0.3f, degPerPixelY_ = 0.3f;
-    int lastHealth_ = 0;
+    std::int64_t zoneFrom_ = -1;
     bool wantedMove_ = false, stuck_ = false, zoneTime_ = false;
     engine::ObjectId chased_{}, shunned_{};
     int chasedHealth_ = 0;
