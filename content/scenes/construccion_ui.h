@@ -54,6 +54,7 @@ inline engine::Button& Boton(const std::string& nombre, engine::GameObject& padr
     // The label fills the button, centred, so it reads on the button whatever its size.
     engine::Text& etiqueta = Capa(nombre + "_Texto", o).addComponent<engine::Text>();
     etiqueta.alignment = engine::TextAnchor::MiddleCenter;
+    etiqueta.fontSize = 20;
     etiqueta.text = texto;
     auto& boton = o.addComponent<engine::Button>();
     if (alPulsar) boton.onClick.add(std::move(alPulsar));

@@ -5,6 +5,7 @@
 #include "content/scenes/construccion_ui.h"
 #include "content/scenes/ops_map.h"
 #include "content/scenes/panel_tienda.h"
+#include "content/scenes/pantalla_titulo.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/game_object.h"
@@ -47,6 +48,7 @@ engine::Slider& Deslizador(const std::string& nombre, GameObject& padre, glm::ve
 
 engine::Text& Etiqueta(const std::string& nombre, GameObject& padre, glm::vec2 posicion) {
     engine::Text& t = Texto(nombre, &padre);
+    t.fontSize = 20;
     Colocar(t.gameObject(), {0, 0}, posicion, {220, 32});
     return t;
 }
@@ -125,8 +127,10 @@ void ConstruirLobby(GameObject& panel, GameObject& tienda) {
 
 Scr_MainMenuManagerNew& ConstruirMenuPrincipal() {
     GameObject::create("EventSystem").addComponent<engine::EventSystem>();
-    GameObject& lienzo = GameObject::create("Canvas");
-    lienzo.addComponent<engine::Canvas>();
+    GameObject& canvas = GameObject::create("Canvas");
+    canvas.addComponent<engine::Canvas>();
+    // Everything of the menu on one layer, which the title screen keeps hidden until it is passed.
+    GameObject& lienzo = Capa(kLapidaDelMenu, canvas);
 
     return ConReferencias<Menu>("MenuManager", [&](Menu& m) {
         const engine::Ref<Menu> menu = &m;
@@ -275,6 +279,7 @@ void ConstruirEscenaMenuPrincipal() {
     GameObject::create("SeleccionDePersonaje").addComponent<Scr_CharacterSelectionManager>();
     Scr_MainMenuManagerNew& menu = ConstruirMenuPrincipal();
     ConstruirPanelTienda(*menu.panelShop);
+    ConstruirPantallaDeTitulo(*GameObject::find(kLapidaDelMenu));
 }
 
 }  // namespace content

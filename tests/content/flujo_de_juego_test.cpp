@@ -24,6 +24,7 @@
 #include "engine/ui/rect_transform.h"
 #include "frontend/Scr_LoadingScreen.h"
 #include "frontend/Scr_MapSelectorManager.h"
+#include "frontend/TitleScreenScroll.h"
 #include "match/Scr_CharacterSelectionManager.h"
 #include "match/Scr_CharacterSpawner.h"
 #include "match/Scr_WaveManager.h"
@@ -55,6 +56,17 @@ protected:
     }
 
     std::string escena() { return eng().activeSceneName(); }
+
+    // The menu scene opens on its title screen: a press, then its slide to the end.
+    void pasarTitulo() {
+        const engine::GameObject* jugar = eng().findByName("Campana", true);
+        ASSERT_TRUE(jugar);
+        EXPECT_FALSE(jugar->activeInHierarchy()) << "the menu waits behind the title";
+        pulsar("BotonTitulo");
+        stepSeconds(TitleScreenScroll::DURATION);
+        EXPECT_TRUE(jugar->activeInHierarchy());
+        EXPECT_FALSE(engine::GameObject::find("BotonTitulo")) << "the title is switched off";
+    }
 };
 
 TEST_F(FlujoDeJuegoTest, FromTheMainMenuToTheFirstWaveWithTheCharacterChosen) {
@@ -63,6 +75,7 @@ TEST_F(FlujoDeJuegoTest, FromTheMainMenuToTheFirstWaveWithTheCharacterChosen) {
     ASSERT_TRUE(eng().loadSceneNow(content::firstScene()));
     stepFrames(1);
     EXPECT_EQ(escena(), "Scn_MainMenu");
+    pasarTitulo();
 
     pulsar("Campana");
     pulsar("JugarOps");
@@ -131,6 +144,7 @@ TEST_F(FlujoDeJuegoTest, FromTheMainMenuToTheFirstWaveWithTheCharacterChosen) {
 TEST_F(FlujoDeJuegoTest, TheLobbyShowsTheShopInItsTabAndStartsTheMapWithoutTheCharacterScene) {
     ASSERT_TRUE(eng().loadSceneNow(content::firstScene()));
     stepFrames(1);
+    pasarTitulo();
     pulsar("Multijugador");
     pulsar("Crear");
     pulsar("AbrirSala");
