@@ -3,6 +3,7 @@
 #include <string>
 
 #include "content/scenes/construccion_ui.h"
+#include "content/scenes/noticias_y_galeria.h"
 #include "content/scenes/ops_map.h"
 #include "content/scenes/panel_tienda.h"
 #include "content/scenes/pantalla_titulo.h"
@@ -144,8 +145,9 @@ Scr_MainMenuManagerNew& ConstruirMenuPrincipal() {
         m.btn_albums = &Boton("Albumes", lienzo, {40, 160}, "ÁLBUMES", menu, &Menu::ShowNotAvailable);
         m.btn_more = &Boton("Mas", lienzo, {40, 100}, "MÁS", menu, &Menu::ShowMoreButtons);
         m.btn_more1 = &Boton("Mas1", lienzo, {40, 400}, "CRÉDITOS", menu, &Menu::ShowNotAvailable);
-        m.btn_more2 = &Boton("Mas2", lienzo, {40, 340}, "GALERÍA", menu, &Menu::ShowNotAvailable);
-        m.btn_more3 = &Boton("Mas3", lienzo, {40, 280}, "NOTICIAS", menu, &Menu::ShowNotAvailable);
+        // The gallery and the news board bind these two themselves.
+        m.btn_more2 = &Boton("Mas2", lienzo, {40, 340}, "GALERÍA", menu, nullptr);
+        m.btn_more3 = &Boton("Mas3", lienzo, {40, 280}, "NOTICIAS", menu, nullptr);
         m.btn_back = &Boton("Volver", lienzo, {40, 100}, "VOLVER", menu, &Menu::HideMoreButtons);
         m.btn_options = &Boton("Opciones", lienzo, {40, 40}, "OPCIONES", menu, &Menu::ShowOptionsPanel);
         m.btn_namechange =
@@ -279,7 +281,10 @@ void ConstruirEscenaMenuPrincipal() {
     GameObject::create("SeleccionDePersonaje").addComponent<Scr_CharacterSelectionManager>();
     Scr_MainMenuManagerNew& menu = ConstruirMenuPrincipal();
     ConstruirPanelTienda(*menu.panelShop);
-    ConstruirPantallaDeTitulo(*GameObject::find(kLapidaDelMenu));
+    GameObject& lapida = *GameObject::find(kLapidaDelMenu);
+    ConstruirNoticias(lapida, *menu.btn_more3);
+    ConstruirGaleria(lapida, *menu.btn_more2);
+    ConstruirPantallaDeTitulo(lapida);
 }
 
 }  // namespace content

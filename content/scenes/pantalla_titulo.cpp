@@ -10,6 +10,9 @@
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/selectable.h"
+#include "engine/ui/ui_assets.h"
+#include "frontend/CloudSpawner.h"
+#include "frontend/OsciladorMenu.h"
 #include "frontend/TitleScreenScroll.h"
 
 namespace content {
@@ -18,44 +21,15 @@ namespace {
 
 using engine::GameObject;
 
-// An element spanning the fractions [desde, hasta] of its parent, its origin at its lower-left corner
-// (so a layer's x is the offset of its left edge).
-engine::RectTransform& Tramo(GameObject& o, glm::vec2 desde, glm::vec2 hasta) {
-    engine::RectTransform& rt = engine::ensureRectTransform(o);
-    rt.setAnchors(desde, hasta);
-    rt.setPivot({0, 0});
-    rt.setSizeDelta({0, 0});
-    rt.setAnchoredPosition({0, 0});
-    return rt;
-}
-
-// Scenery only: it never takes a press from what lies over it.
-engine::Image& Pintura(GameObject& o, engine::Color color) {
-    engine::Image& i = o.addComponent<engine::Image>();
-    i.color = color;
-    i.raycastTarget = false;
-    return i;
-}
-
-engine::Text& Rotulo(const std::string& nombre, GameObject& padre, const std::string& texto, int tamano,
-                     engine::Color color) {
-    engine::Text& t = Capa(nombre, padre).addComponent<engine::Text>();
-    t.text = texto;
-    t.fontSize = tamano;
-    t.color = color;
-    t.alignment = engine::TextAnchor::MiddleCenter;
-    t.raycastTarget = false;
-    return t;
-}
-
 // A line of text with a dark copy under it, so it reads on any part of the panorama.
-void RotuloConSombra(const std::string& nombre, GameObject& padre, glm::vec2 desde, glm::vec2 hasta,
-                     const std::string& texto, int tamano) {
+GameObject& RotuloConSombra(const std::string& nombre, GameObject& padre, glm::vec2 desde, glm::vec2 hasta,
+                            const std::string& texto, int tamano) {
     GameObject& o = Elemento(nombre, &padre);
     Tramo(o, desde, hasta);
     engine::Text& sombra = Rotulo(nombre + "_Sombra", o, texto, tamano, {0.1f, 0.15f, 0.05f, 0.8f});
     sombra.rectTransform()->setAnchoredPosition({4, -4});
     Rotulo(nombre + "_Texto", o, texto, tamano, {1.0f, 0.95f, 0.7f, 1});
+    return o;
 }
 
 // A row of plants along a strip of ground, so the slide reads as a walk along the garden.
@@ -81,6 +55,13 @@ TitleScreenScroll& ConstruirPantallaDeTitulo(GameObject& lapida) {
     GameObject& sol = Elemento("Sol", &lienzo);
     Colocar(sol, {0.85f, 0.8f}, {0, 0}, {110, 110});
     Pintura(sol, {1.0f, 0.9f, 0.45f, 1});
+    // Clouds drift across the upper sky, behind the hills.
+    GameObject& nubes = Elemento("Nubes", &lienzo);
+    Tramo(nubes, {0, 0.45f}, {1, 1});
+    // The spawner takes its area as it wakes and places its first clouds at start.
+    nubes.addComponent<CloudSpawner>().cloudSprites = {engine::UiAssets::addSprite("Nube_1", 240, 90),
+                                                       engine::UiAssets::addSprite("Nube_2", 180, 70),
+                                                       engine::UiAssets::addSprite("Nube_3", 300, 110)};
     GameObject& colinas = Elemento("Colinas", &lienzo);
     Tramo(colinas, {0, 0}, {1.5f, 0.42f});
     Pintura(colinas, {0.55f, 0.72f, 0.42f, 1});
@@ -102,20 +83,27 @@ TitleScreenScroll& ConstruirPantallaDeTitulo(GameObject& lapida) {
     // The cover rides on the garden's first screen and slides off with it.
     GameObject& portada = Elemento("Portada", &huerto);
     Tramo(portada, {0, 0}, {0.5f, 1});
-    RotuloConSombra("Logo", portada, {0, 0.55f}, {1, 0.8f}, "HUERTO", 120);
+    GameObject& logo = RotuloConSombra("Logo", portada, {0, 0.55f}, {1, 0.8f}, "HUERTO", 120);
+    OsciladorMenu& vaiven = logo.addComponent<OsciladorMenu>();
+    vaiven.usarRotacion = true;
+    vaiven.heaveAltura = 8;
     RotuloConSombra("Lema", portada, {0, 0.45f}, {1, 0.55f}, "Defiende el huerto de los zombis", 32);
     // Over the whole cover, so a press anywhere starts.
     GameObject& pulsar = Capa("BotonTitulo", portada);
     pulsar.addComponent<engine::Image>().color = {0, 0, 0, 0};
     engine::Button& boton = pulsar.addComponent<engine::Button>();
-    RotuloConSombra("Pulsa", pulsar, {0, 0.25f}, {1, 0.33f}, "PULSA PARA EMPEZAR", 36);
+    RotuloConSombra("Pulsa", pulsar, {0, 0.25f}, {1, 0.33f}, "PULSA PARA EMPEZAR", 36)
+        .addComponent<OsciladorMenu>()
+        .heaveAltura = 6;
 
-    // The menu's stone and its name sign, which drops onto it.
+    // The menu's stone and its name sign, which drops onto it, both behind the menu's buttons.
     GameObject& piedra = Elemento("Lapida", &lapida);
     piedra.transform().setSiblingIndex(0);
     Colocar(piedra, {0, 0}, {25, 92}, {250, 376});
     Pintura(piedra, {0.55f, 0.56f, 0.6f, 0.95f});
     GameObject& cartel = Elemento("CartelHuerto", &lapida);
+    // Over the stone and under the menu's panels.
+    cartel.transform().setSiblingIndex(1);
     Colocar(cartel, {0, 0}, {20, 465}, {260, 95});
     Pintura(cartel, {0.55f, 0.36f, 0.18f, 1});
     Rotulo("CartelHuerto_Texto", cartel, "HUERTO", 56, {1.0f, 0.95f, 0.7f, 1});
