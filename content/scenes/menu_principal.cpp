@@ -8,6 +8,7 @@
 #include "content/scenes/panel_tienda.h"
 #include "content/scenes/pantalla_titulo.h"
 #include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_library.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/game_object.h"
 #include "engine/ui/canvas.h"
@@ -120,8 +121,8 @@ void ConstruirLobby(GameObject& panel, GameObject& tienda) {
     engine::AudioSource& musica = panel.addComponent<engine::AudioSource>();
     musica.playOnAwake = false;
     l.audioSourceMusica = &musica;
-    l.clipsMusica = {engine::AudioClip::create("Lobby_Semillero", 84),
-                     engine::AudioClip::create("Lobby_Invernadero", 96)};
+    l.clipsMusica = {engine::AudioLibrary::clip("Lobby_Semillero"),
+                     engine::AudioLibrary::clip("Lobby_Invernadero")};
 }
 
 }  // namespace

@@ -116,7 +116,7 @@ TitleScreenScroll& ConstruirPantallaDeTitulo(GameObject& lapida) {
         t.triggerButton = &boton;
         t.objetosAPagarAlFinal = {&portada};
         t.objetosQueCaen = {&engine::ensureRectTransform(cartel)};
-        t.sonidoCaida = engine::AudioLibrary::add("Titulo_CaidaCartel", 0.8f);
+        t.sonidoCaida = engine::AudioLibrary::clip("Titulo_CaidaCartel");
         lapida.setActive(false);
     });
 }

@@ -4,6 +4,7 @@
 
 #include "content/scenes/construccion_ui.h"
 #include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_library.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/game_object.h"
 #include "engine/physics/collider.h"
@@ -35,7 +36,7 @@ void AgregarPantallasDePartida(engine::RectTransform& canvas) {
         h.textoIndicadorEspecial = &Texto("BannerEspecial", lienzo);
         h.grupoContrarreloj = &Elemento("Contrarreloj", lienzo);
         h.textoContrarreloj = &Texto("TextoContrarreloj", lienzo);
-        h.sonidoTick = engine::AudioClip::create("tick_descanso", 0.2f);
+        h.sonidoTick = engine::AudioLibrary::clip("tick_descanso");
         h.elementosUIDerrota = {&h.textoZombies->gameObject()};
     });
 
@@ -45,7 +46,7 @@ void AgregarPantallasDePartida(engine::RectTransform& canvas) {
         d.imagenFadeNegro->color = engine::Color::black();
         d.fuenteAudio = &d.gameObject().addComponent<engine::AudioSource>();
         d.fuenteAudio->playOnAwake = false;
-        d.sonidoDerrota = engine::AudioClip::create("derrota", 2);
+        d.sonidoDerrota = engine::AudioLibrary::clip("derrota");
     });
 
     ConReferencias<Scr_PantallaKO>("PantallaKO", [&](Scr_PantallaKO& k) {
@@ -71,7 +72,7 @@ void AgregarPantallasDePartida(engine::RectTransform& canvas) {
         p.labelPlayerName = &Texto("NombreJugadorPausa", p.panelMenu.get());
         p.fuenteAudio = &p.gameObject().addComponent<engine::AudioSource>();
         p.fuenteAudio->playOnAwake = false;
-        p.sonidoPausa = engine::AudioClip::create("pausa", 0.5f);
+        p.sonidoPausa = engine::AudioLibrary::clip("pausa");
         const engine::Ref<MenuEscape> menu = &p;
         const std::pair<const char*, void (MenuEscape::*)()> botones[] = {
             {"Reanudar", &MenuEscape::ReanudarJuego},
@@ -99,7 +100,7 @@ void AgregarPantallasDePartida(engine::RectTransform& canvas) {
         e.zonaObjetivo = &caja;
         e.pantallaResultados = &resultados;
         e.uisAdicionalesAOcultar = {hud.grupoOleada, &hud.textoZombies->gameObject()};
-        e.sonidoTickContador = engine::AudioClip::create("tick_post_oleadas", 0.1f);
+        e.sonidoTickContador = engine::AudioLibrary::clip("tick_post_oleadas");
     });
 }
 
