@@ -78,7 +78,7 @@ void SelectoresDeOps(GameObject& ops, const std::string& sufijo, engine::Ref<T> 
 
 // The map carousel of the Ops panel: it binds its arrows itself when it wakes.
 void CarruselDeMapas(GameObject& ops) {
-    GameObject& o = Elemento("CarruselMapas", &ops);
+    GameObject& o = Capa("CarruselMapas", ops);
     o.setActive(false);
     Scr_MapSelectorManager& c = o.addComponent<Scr_MapSelectorManager>();
     c.maps = {{kEscenaOpsMap, "Huerto", engine::UiAssets::addSprite("Mapa_Huerto", 256, 144)}};
@@ -286,7 +286,7 @@ void ConstruirEscenaMenuPrincipal() {
     GameObject& lapida = *GameObject::find(kLapidaDelMenu);
     ConstruirNoticias(lapida, *menu.btn_more3);
     ConstruirGaleria(lapida, *menu.btn_more2);
-    ConstruirPantallaDeTitulo(lapida);
+    ConstruirPantallaDeTitulo(lapida, *menu.labelPlayerName);
 }
 
 }  // namespace content
