@@ -50,8 +50,6 @@ TitleScreenScroll& ConstruirPantallaDeTitulo(GameObject& lapida, engine::Text& n
     lienzo.addComponent<engine::Canvas>().sortingOrder = -1;
     Pintura(Capa("Cielo", lienzo), {0.53f, 0.76f, 0.93f, 1});
 
-    // Parallax: the far hills are half a screen wider than it, the garden twice as wide, and each slides
-    // until its right edge meets the screen's, so the near one travels twice as far.
     GameObject& sol = Elemento("Sol", &lienzo);
     Colocar(sol, {0.85f, 0.8f}, {0, 0}, {110, 110});
     Pintura(sol, {1.0f, 0.9f, 0.45f, 1});
@@ -62,6 +60,8 @@ TitleScreenScroll& ConstruirPantallaDeTitulo(GameObject& lapida, engine::Text& n
     nubes.addComponent<CloudSpawner>().cloudSprites = {engine::UiAssets::addSprite("Nube_1", 240, 90),
                                                        engine::UiAssets::addSprite("Nube_2", 180, 70),
                                                        engine::UiAssets::addSprite("Nube_3", 300, 110)};
+    // Parallax: the far hills are half a screen wider than it, the garden twice as wide, and each slides
+    // until its right edge meets the screen's, so the near one travels twice as far.
     GameObject& colinas = Elemento("Colinas", &lienzo);
     Tramo(colinas, {0, 0}, {1.5f, 0.42f});
     Pintura(colinas, {0.55f, 0.72f, 0.42f, 1});
