@@ -3,9 +3,12 @@
 #include <string>
 
 #include "content/scenes/construccion_ui.h"
+#include "content/scenes/noticias_y_galeria.h"
 #include "content/scenes/ops_map.h"
 #include "content/scenes/panel_tienda.h"
+#include "content/scenes/pantalla_titulo.h"
 #include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_library.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/game_object.h"
 #include "engine/ui/canvas.h"
@@ -47,6 +50,7 @@ engine::Slider& Deslizador(const std::string& nombre, GameObject& padre, glm::ve
 
 engine::Text& Etiqueta(const std::string& nombre, GameObject& padre, glm::vec2 posicion) {
     engine::Text& t = Texto(nombre, &padre);
+    t.fontSize = 20;
     Colocar(t.gameObject(), {0, 0}, posicion, {220, 32});
     return t;
 }
@@ -74,7 +78,7 @@ void SelectoresDeOps(GameObject& ops, const std::string& sufijo, engine::Ref<T> 
 
 // The map carousel of the Ops panel: it binds its arrows itself when it wakes.
 void CarruselDeMapas(GameObject& ops) {
-    GameObject& o = Elemento("CarruselMapas", &ops);
+    GameObject& o = Capa("CarruselMapas", ops);
     o.setActive(false);
     Scr_MapSelectorManager& c = o.addComponent<Scr_MapSelectorManager>();
     c.maps = {{kEscenaOpsMap, "Huerto", engine::UiAssets::addSprite("Mapa_Huerto", 256, 144)}};
@@ -117,16 +121,18 @@ void ConstruirLobby(GameObject& panel, GameObject& tienda) {
     engine::AudioSource& musica = panel.addComponent<engine::AudioSource>();
     musica.playOnAwake = false;
     l.audioSourceMusica = &musica;
-    l.clipsMusica = {engine::AudioClip::create("Lobby_Semillero", 84),
-                     engine::AudioClip::create("Lobby_Invernadero", 96)};
+    l.clipsMusica = {engine::AudioLibrary::clip("Lobby_Semillero"),
+                     engine::AudioLibrary::clip("Lobby_Invernadero")};
 }
 
 }  // namespace
 
 Scr_MainMenuManagerNew& ConstruirMenuPrincipal() {
     GameObject::create("EventSystem").addComponent<engine::EventSystem>();
-    GameObject& lienzo = GameObject::create("Canvas");
-    lienzo.addComponent<engine::Canvas>();
+    GameObject& canvas = GameObject::create("Canvas");
+    canvas.addComponent<engine::Canvas>();
+    // Everything of the menu on one layer, which the title screen keeps hidden until it is passed.
+    GameObject& lienzo = Capa(kLapidaDelMenu, canvas);
 
     return ConReferencias<Menu>("MenuManager", [&](Menu& m) {
         const engine::Ref<Menu> menu = &m;
@@ -140,8 +146,9 @@ Scr_MainMenuManagerNew& ConstruirMenuPrincipal() {
         m.btn_albums = &Boton("Albumes", lienzo, {40, 160}, "ÁLBUMES", menu, &Menu::ShowNotAvailable);
         m.btn_more = &Boton("Mas", lienzo, {40, 100}, "MÁS", menu, &Menu::ShowMoreButtons);
         m.btn_more1 = &Boton("Mas1", lienzo, {40, 400}, "CRÉDITOS", menu, &Menu::ShowNotAvailable);
-        m.btn_more2 = &Boton("Mas2", lienzo, {40, 340}, "GALERÍA", menu, &Menu::ShowNotAvailable);
-        m.btn_more3 = &Boton("Mas3", lienzo, {40, 280}, "NOTICIAS", menu, &Menu::ShowNotAvailable);
+        // The gallery and the news board bind these two themselves.
+        m.btn_more2 = &Boton("Mas2", lienzo, {40, 340}, "GALERÍA", menu, nullptr);
+        m.btn_more3 = &Boton("Mas3", lienzo, {40, 280}, "NOTICIAS", menu, nullptr);
         m.btn_back = &Boton("Volver", lienzo, {40, 100}, "VOLVER", menu, &Menu::HideMoreButtons);
         m.btn_options = &Boton("Opciones", lienzo, {40, 40}, "OPCIONES", menu, &Menu::ShowOptionsPanel);
         m.btn_namechange =
@@ -175,7 +182,8 @@ Scr_MainMenuManagerNew& ConstruirMenuPrincipal() {
         GameObject& shop = Panel("PanelTienda", lienzo);
         m.panelShop = &shop;
         m.lbl_shopPlayerCoins = &Etiqueta("MonedasJugador", shop, {900, 640});
-        Boton("CerrarTienda", shop, {40, 40}, "CERRAR", menu, &Menu::CloseShopPanel);
+        Etiqueta("MonedasJugador_Rotulo", shop, {780, 640}).text = "MONEDAS";
+        Boton("CerrarTienda", shop, {1040, 40}, "CERRAR", menu, &Menu::CloseShopPanel);
         ConstruirLobby(lobby, shop);
 
         GameObject& nombre = Panel("PanelNombre", lienzo);
@@ -275,6 +283,10 @@ void ConstruirEscenaMenuPrincipal() {
     GameObject::create("SeleccionDePersonaje").addComponent<Scr_CharacterSelectionManager>();
     Scr_MainMenuManagerNew& menu = ConstruirMenuPrincipal();
     ConstruirPanelTienda(*menu.panelShop);
+    GameObject& lapida = *GameObject::find(kLapidaDelMenu);
+    ConstruirNoticias(lapida, *menu.btn_more3);
+    ConstruirGaleria(lapida, *menu.btn_more2);
+    ConstruirPantallaDeTitulo(lapida, *menu.labelPlayerName);
 }
 
 }  // namespace content

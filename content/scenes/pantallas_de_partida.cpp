@@ -7,6 +7,7 @@
 
 #include "content/scenes/construccion_ui.h"
 #include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_library.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/game_object.h"
 #include "engine/physics/collider.h"
@@ -154,7 +155,7 @@ void AgregarPantallaDerrota(engine::GameObject& lienzo) {
         d.imagenFadeNegro->color = engine::Color::black();
         d.fuenteAudio = &d.gameObject().addComponent<engine::AudioSource>();
         d.fuenteAudio->playOnAwake = false;
-        d.sonidoDerrota = engine::AudioClip::create("derrota", 2);
+        d.sonidoDerrota = engine::AudioLibrary::clip("derrota");
     });
 }
 
@@ -167,7 +168,7 @@ void AgregarMenuPausa(engine::GameObject& lienzo) {
         p.labelPlayerName = &Rotulo("NombreJugadorPausa", panel, {0, 185}, {600, 40}, 28);
         p.fuenteAudio = &p.gameObject().addComponent<engine::AudioSource>();
         p.fuenteAudio->playOnAwake = false;
-        p.sonidoPausa = engine::AudioClip::create("pausa", 0.5f);
+        p.sonidoPausa = engine::AudioLibrary::clip("pausa");
         const engine::Ref<MenuEscape> menu = &p;
         const std::tuple<const char*, const char*, void (MenuEscape::*)()> botones[] = {
             {"Reanudar", "REANUDAR", &MenuEscape::ReanudarJuego},
@@ -217,7 +218,7 @@ Scr_WaveUI& AgregarHudDeOleadas(engine::GameObject& lienzo) {
         h.indicadorFin = indicador("IndicadorFin", "Oleada superada", blanco);
         h.indicadorOleadaPerfecta = indicador("IndicadorPerfecta", "¡Oleada perfecta!", oro);
         h.indicadorPartidaCompletada = indicador("IndicadorCompletada", "¡Todas las oleadas superadas!", oro);
-        h.sonidoTick = engine::AudioClip::create("tick_descanso", 0.2f);
+        h.sonidoTick = engine::AudioLibrary::clip("tick_descanso");
         h.elementosUIDerrota = {&h.textoZombies->gameObject(), h.grupoOleada, h.grupoDescanso,
                                 h.grupoContrarreloj};
     });
@@ -252,7 +253,7 @@ void AgregarPantallasDePartida(engine::RectTransform& canvas) {
         e.zonaObjetivo = &caja;
         e.pantallaResultados = &resultados;
         e.uisAdicionalesAOcultar = {hud.grupoOleada, hud.grupoDescanso};
-        e.sonidoTickContador = engine::AudioClip::create("tick_post_oleadas", 0.1f);
+        e.sonidoTickContador = engine::AudioLibrary::clip("tick_post_oleadas");
     });
 }
 

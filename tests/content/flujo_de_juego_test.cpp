@@ -22,10 +22,18 @@
 #include "engine/input/input.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
+#include "frontend/CloudSpawner.h"
+#include "frontend/MenuEscape.h"
+#include "frontend/Scr_CharacterSelectPanel.h"
 #include "frontend/Scr_LoadingScreen.h"
+#include "frontend/Scr_LobbyManager.h"
 #include "frontend/Scr_MapSelectorManager.h"
+#include "frontend/TitleScreenScroll.h"
+#include "frontend/ViewerControler.h"
 #include "match/Scr_CharacterSelectionManager.h"
 #include "match/Scr_CharacterSpawner.h"
+#include "match/Scr_PantallaDerrota.h"
+#include "match/Scr_PantallaResultados.h"
 #include "match/Scr_WaveManager.h"
 #include "match/jugador_guionado.h"
 #include "support/engine_fixture.h"
@@ -49,6 +57,17 @@ protected:
     }
 
     std::string escena() { return eng().activeSceneName(); }
+
+    // The menu scene opens on its title screen: a press, then its slide to the end.
+    void pasarTitulo() {
+        const engine::GameObject* jugar = eng().findByName("Campana", true);
+        ASSERT_TRUE(jugar);
+        EXPECT_FALSE(jugar->activeInHierarchy()) << "the menu waits behind the title";
+        pulsar("BotonTitulo");
+        stepSeconds(TitleScreenScroll::DURATION);
+        EXPECT_TRUE(jugar->activeInHierarchy());
+        EXPECT_FALSE(engine::GameObject::find("BotonTitulo")) << "the title is switched off";
+    }
 };
 
 TEST_F(FlujoDeJuegoTest, FromTheMainMenuToTheFirstWaveWithTheCharacterChosen) {
@@ -57,6 +76,7 @@ TEST_F(FlujoDeJuegoTest, FromTheMainMenuToTheFirstWaveWithTheCharacterChosen) {
     ASSERT_TRUE(eng().loadSceneNow(content::firstScene()));
     stepFrames(1);
     EXPECT_EQ(escena(), "Scn_MainMenu");
+    pasarTitulo();
 
     pulsar("Campana");
     pulsar("JugarOps");
@@ -125,6 +145,7 @@ TEST_F(FlujoDeJuegoTest, FromTheMainMenuToTheFirstWaveWithTheCharacterChosen) {
 TEST_F(FlujoDeJuegoTest, TheLobbyShowsTheShopInItsTabAndStartsTheMapWithoutTheCharacterScene) {
     ASSERT_TRUE(eng().loadSceneNow(content::firstScene()));
     stepFrames(1);
+    pasarTitulo();
     pulsar("Multijugador");
     pulsar("Crear");
     pulsar("AbrirSala");
@@ -145,6 +166,52 @@ TEST_F(FlujoDeJuegoTest, TheLobbyShowsTheShopInItsTabAndStartsTheMapWithoutTheCh
     EXPECT_EQ(spawner->currentCharacter->name.rfind("Lanzaguisantes", 0), 0u);
 }
 
+TEST_F(FlujoDeJuegoTest, TheMenusSecondRowOpensTheNewsBoardAndTheGalleryOverTheMenu) {
+    ASSERT_TRUE(eng().loadSceneNow(content::firstScene()));
+    stepFrames(1);
+    EXPECT_GT(engine::findFirst<CloudSpawner>()->_activeClouds, 0) << "clouds drift over the title";
+    pasarTitulo();
+    pulsar("Mas");
+
+    pulsar("Mas3");
+    const engine::Text* titular = engine::GameObject::find("TituloNoticia")->getComponent<engine::Text>();
+    const std::string primera = titular->text;
+    EXPECT_FALSE(primera.empty());
+    pulsar("SiguienteNoticia");
+    stepSeconds(1);
+    EXPECT_NE(titular->text, primera) << "the board skips to another item";
+    pulsar("CerrarNoticias");
+    EXPECT_FALSE(engine::GameObject::find("PanelNoticias"));
+
+    pulsar("Mas2");
+    const engine::Text* progreso = engine::GameObject::find("ProgresoArte")->getComponent<engine::Text>();
+    EXPECT_EQ(progreso->text, "1 / 5");
+    pulsar("ArteAnterior");
+    stepSeconds(1);
+    EXPECT_EQ(progreso->text, "5 / 5");
+    EXPECT_EQ(engine::GameObject::find("TituloArte")->getComponent<engine::Text>()->text, "Macetas");
+    pulsar("CerrarGaleria");
+    EXPECT_FALSE(engine::GameObject::find("PanelGaleria"));
+    pulsar("Volver");
+    EXPECT_TRUE(engine::GameObject::find("Campana"));
+    for (const auto& e : log().entries())
+        if (e.level != engine::LogLevel::Info) ADD_FAILURE() << e.text;
+}
+
+// The scenes a scene can go on to, by the names its components hold.
+std::vector<std::string> escenasNombradas(const engine::Engine& e) {
+    std::vector<std::string> out;
+    for (const auto* c : e.findAll<ViewerControler>(true)) out.push_back(c->gameplaySceneName);
+    for (const auto* c : e.findAll<Scr_CharacterSelectPanel>(true)) out.push_back(c->gameplaySceneName);
+    for (const auto* c : e.findAll<Scr_MapSelectorManager>(true))
+        for (const auto& mapa : c->maps) out.push_back(mapa.sceneName);
+    for (const auto* c : e.findAll<Scr_LobbyManager>(true)) out.push_back(c->mainMenuSceneName);
+    for (const auto* c : e.findAll<Scr_PantallaResultados>(true)) out.push_back(c->nombreEscenaSiguiente);
+    for (const auto* c : e.findAll<Scr_PantallaDerrota>(true)) out.push_back(c->nombreMenuPrincipal);
+    for (const auto* c : e.findAll<MenuEscape>(true)) out.push_back(c->nombreMenuPrincipal);
+    return out;
+}
+
 // Long enough for what a scene starts to reach what it loads by name or path: routines, the menus'
 // settings, past the map's loading screen to its music and first wave timer.
 TEST_F(FlujoDeJuegoTest, EveryRegisteredSceneRunsWithoutAWarning) {
@@ -157,6 +224,8 @@ TEST_F(FlujoDeJuegoTest, EveryRegisteredSceneRunsWithoutAWarning) {
         ASSERT_TRUE(eng().loadSceneNow(nombre));
         stepSeconds(20);
         EXPECT_EQ(escena(), nombre) << "a scene opened on its own stays open";
+        for (const std::string& destino : escenasNombradas(eng()))
+            EXPECT_TRUE(eng().hasScene(destino)) << "a way on to '" << destino << "'";
         const auto esperado = avisoEsperado.find(nombre);
         for (const auto& e : log().entries())
             if (e.level != engine::LogLevel::Info &&
