@@ -36,6 +36,7 @@
 #include "content/scenes/scene_registry.h"
 #include "content/templates/game_templates.h"
 #include "data/EstadoDeMacetas.h"
+#include "data/GameState.h"
 #include "data/Scr_GameDifficultyManager.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
@@ -215,9 +216,8 @@ private:
 
     bool menuToMatch() {
         if (!frame()) return fail("quit at once");
-        // A title screen waits for a key.
-        if (shown("PantallaTitulo") && !tapUntil(KeyCode::Return, [] { return !shown("PantallaTitulo"); }))
-            return false;
+        // The title screen waits for a press anywhere on it.
+        if (!press("BotonTitulo")) return false;
         if (!press("Campana") || !press("JugarOps")) return false;
         // The pickers show their choice; it is stored when the match starts.
         Scr_MainMenuManagerNew* menu = engine::findFirst<Scr_MainMenuManagerNew>();
@@ -247,16 +247,6 @@ private:
             !press("EmpezarPartida"))
             return false;
         return waitFor([&] { return scene() == "Scn_OpsMap"; }, 20, "the map");
-    }
-
-    bool tapUntil(KeyCode k, const std::function<bool()>& done) {
-        for (int i = 0; i < 10 && !done(); ++i) {
-            key(k, true);
-            if (!frame()) return false;
-            key(k, false);
-            if (!frames(10)) return false;
-        }
-        return done() || fail("a key did not get past the screen");
     }
 
     // ---- the match --------------------------------------------------------------------------------------
@@ -446,10 +436,9 @@ private:
                     if (const auto* s = playerObject->getComponent<Scr_PlayerStats>())
                         outcome_.kills = s->killCount;
             }
-            if (playerObject)
-                if (const auto* s = playerObject->getComponent<Scr_PlayerStats>(); s && s->isDown())
-                    return fail("the character went down in wave " +
-                                std::to_string(waves ? waves->waveCount : 0));
+            if (GameState::pantallaDerrota)
+                return fail("the defeat screen came up in wave " +
+                            std::to_string(waves ? waves->waveCount : 0));
             if (waves && waves->juegoPerdido)
                 return fail("the match was lost in wave " + std::to_string(waves->waveCount));
             // The banner drops in at the end of the screen's reveal.
@@ -513,7 +502,7 @@ private:
                 shunnedUntil_ = frameNumber() + 60 * 10;
                 chasedSince_ = frameNumber();
             }
-            const bool closeIn = target.found && unhurt > 60 * 5;
+            const bool closeIn = target.found && unhurt > 60 * 5 && !zoneTime;
             wantedMove_ = true;
             glm::vec3 move{0.0f};
             bool holdE = false, sprint = false;
@@ -526,7 +515,7 @@ private:
                     move = toward(spot, at);
                 else
                     holdE = true, wantedMove_ = false;
-            } else if (zoneTime && zoneLeft < 3.5) {
+            } else if (zoneTime && zoneLeft < 3) {
                 // Inside by the end of the countdown: the middle, dodging only within the zone.
                 const glm::vec3 c = evento->zonaObjetivo->bounds().center;
                 const glm::vec3 away = crowd(at, 5);
@@ -546,7 +535,7 @@ private:
                     zoneTime ? flat(evento->zonaObjetivo->bounds().center) : glm::vec3(0.0f);
                 const glm::vec3 post =
                     zoneTime
-                        ? zone + glm::normalize(glm::vec3(0, 0, 3) - zone + glm::vec3(1e-4f, 0, 0)) * 11.0f
+                        ? zone + glm::normalize(glm::vec3(0, 0, 3) - zone + glm::vec3(1e-4f, 0, 0)) * 9.0f
                         : guardPost(at);
                 const auto* stats = playerObject->getComponent<Scr_PlayerStats>();
                 const float keepOff = stats && stats->healthPlayer < 60 ? 11.0f : 7.0f;
@@ -561,7 +550,7 @@ private:
                     const glm::vec3 to = flat(target.point - at);
                     const float side = (frameNumber() / 240) % 2 == 0 ? 1.0f : -1.0f;
                     move = side * glm::vec3(to.z, 0, -to.x);
-                } else if (target.found && (hidden || target.distance > 35))
+                } else if (target.found && (hidden || target.distance > 35) && !zoneTime)
                     move = toward(target.point, at);
                 else if (glm::distance(flat(post), flat(at)) > 2.5f)
                     move = toward(post, at);
@@ -622,11 +611,9 @@ private:
     // ---- after the match ---------------------------------------------------------------------------------
 
     bool shopAndQuit() {
-        if (!waitFor([&] { return shown("Tienda") != nullptr || shown("PantallaTitulo") != nullptr; }, 20,
-                     "the main menu"))
+        if (!waitFor([&] { return shown("Tienda") || shown("BotonTitulo"); }, 20, "the main menu"))
             return false;
-        if (shown("PantallaTitulo") && !tapUntil(KeyCode::Return, [] { return !shown("PantallaTitulo"); }))
-            return false;
+        if (shown("BotonTitulo") && !press("BotonTitulo")) return false;
         outcome_.coinsWon = Scr_PlayerCoins::CoinsActual();
         if (!press("Tienda")) return false;
         const Scr_ShopManager* shop = engine::findFirst<Scr_ShopManager>();
