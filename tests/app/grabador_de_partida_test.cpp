@@ -1,7 +1,8 @@
 // The recorder bot: plays the shipped game in-process, booted as the binary boots it, from launch through a
-// five-wave match on the easiest difficulty to the shop, choosing its inputs from what it sees, and writes
-// every input it made to tests/app/cinco_oleadas.txt in the --input format. Then it plays the file back with
-// the built binary and checks that the binary reaches the same game (outcome, coins, last kills).
+// five-wave match on the easiest difficulty and the garden map to the shop, choosing its inputs from what it
+// sees, and writes every input it made to tests/app/cinco_oleadas.txt in the --input format. Then it plays
+// the file back with the built binary and checks that the binary reaches the same game (outcome, coins, last
+// kills).
 //
 // Disabled by default; to record a new replay after a change to the menus or the match, from the tree's
 // root, with the test build made (./scripts/test.sh or `cmake --build build/test --target test_app huerto`):
@@ -53,6 +54,7 @@
 #include "frontend/OpcionesDeOps.h"
 #include "frontend/Scr_LoadingScreen.h"
 #include "frontend/Scr_MainMenuManagerNew.h"
+#include "frontend/Scr_MapSelectorManager.h"
 #include "frontend/Scr_ShopManager.h"
 #include "match/EstructuraSalud.h"
 #include "match/Scr_EventoPostOleadas.h"
@@ -237,6 +239,9 @@ private:
             !pressUntil(
                 "OleadasAnterior", [&] { return limit() == LimiteOleadas::Cinco; },
                 static_cast<int>(menu->waveLimitOptions.size())) ||
+            !pressUntil(
+                "MapaSiguiente", [] { return Scr_MapSelectorManager::MapaSeleccionado() == "Scn_OpsMap"; },
+                4) ||
             !press("Empezar"))
             return false;
         if (Scr_GameDifficultyManager::DificultadActual() != Dificultad::Facil ||
