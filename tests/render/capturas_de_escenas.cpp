@@ -175,6 +175,7 @@ private:
                "the loading screen ends");
         const Scr_WaveManager* oleadas = engine::findFirst<Scr_WaveManager>();
         exigir(oleadas, "a wave manager on the map");
+        const glm::vec3 salida = jugador().transform().position();
         exigir(hasta(
                    [&] {
                        partida_test::LevantarEstructuras(jugador().transform());
@@ -182,8 +183,10 @@ private:
                    },
                    60 * 90),
                "the first wave starts");
+        // Back where the match put the player, looking over the garden as the zombies come in.
+        jugador().transform().setPosition(salida);
         exigir(hasta([] { return RegistrosNpc::AllNPCs.size() >= 3; }, 60 * 20), "zombies on the map");
-        segundos(3);
+        segundos(6);
     }
 
     void ko() {
