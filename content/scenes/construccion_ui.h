@@ -40,8 +40,46 @@ inline engine::GameObject& Capa(const std::string& nombre, engine::GameObject& p
     return o;
 }
 
+// An element spanning the fractions [desde, hasta] of its parent, its origin at its lower-left corner (so a
+// layer's x is the offset of its left edge).
+inline engine::RectTransform& Tramo(engine::GameObject& o, glm::vec2 desde, glm::vec2 hasta) {
+    engine::RectTransform& rt = engine::ensureRectTransform(o);
+    rt.setAnchors(desde, hasta);
+    rt.setPivot({0, 0});
+    rt.setSizeDelta({0, 0});
+    rt.setAnchoredPosition({0, 0});
+    return rt;
+}
+
+// Scenery only: it never takes a press from what lies over it.
+inline engine::Image& Pintura(engine::GameObject& o, engine::Color color) {
+    engine::Image& i = o.addComponent<engine::Image>();
+    i.color = color;
+    i.raycastTarget = false;
+    return i;
+}
+
+// A binding that shows or hides an object, as an editor binds a button to an object's active state.
+inline std::function<void()> Activar(engine::Ref<engine::GameObject> objeto, bool activo) {
+    return [objeto, activo] {
+        if (engine::GameObject* o = objeto.get()) o->setActive(activo);
+    };
+}
+
 inline engine::Text& Texto(const std::string& nombre, engine::GameObject* padre = nullptr) {
     return Elemento(nombre, padre).addComponent<engine::Text>();
+}
+
+// A line of text over the whole of its parent, centred, that takes no presses.
+inline engine::Text& Rotulo(const std::string& nombre, engine::GameObject& padre, const std::string& texto,
+                            int tamano, engine::Color color) {
+    engine::Text& t = Capa(nombre, padre).addComponent<engine::Text>();
+    t.text = texto;
+    t.fontSize = tamano;
+    t.color = color;
+    t.alignment = engine::TextAnchor::MiddleCenter;
+    t.raycastTarget = false;
+    return t;
 }
 
 // A labelled button, anchored and pivoted at `ancla`; a click runs `alPulsar` when one is given.
@@ -54,6 +92,7 @@ inline engine::Button& Boton(const std::string& nombre, engine::GameObject& padr
     // The label fills the button, centred, so it reads on the button whatever its size.
     engine::Text& etiqueta = Capa(nombre + "_Texto", o).addComponent<engine::Text>();
     etiqueta.alignment = engine::TextAnchor::MiddleCenter;
+    etiqueta.fontSize = 20;
     etiqueta.text = texto;
     auto& boton = o.addComponent<engine::Button>();
     if (alPulsar) boton.onClick.add(std::move(alPulsar));

@@ -3,8 +3,10 @@
 #include <string>
 
 #include "content/scenes/construccion_ui.h"
+#include "content/scenes/noticias_y_galeria.h"
 #include "content/scenes/ops_map.h"
 #include "content/scenes/panel_tienda.h"
+#include "content/scenes/pantalla_titulo.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/game_object.h"
@@ -47,6 +49,7 @@ engine::Slider& Deslizador(const std::string& nombre, GameObject& padre, glm::ve
 
 engine::Text& Etiqueta(const std::string& nombre, GameObject& padre, glm::vec2 posicion) {
     engine::Text& t = Texto(nombre, &padre);
+    t.fontSize = 20;
     Colocar(t.gameObject(), {0, 0}, posicion, {220, 32});
     return t;
 }
@@ -125,8 +128,10 @@ void ConstruirLobby(GameObject& panel, GameObject& tienda) {
 
 Scr_MainMenuManagerNew& ConstruirMenuPrincipal() {
     GameObject::create("EventSystem").addComponent<engine::EventSystem>();
-    GameObject& lienzo = GameObject::create("Canvas");
-    lienzo.addComponent<engine::Canvas>();
+    GameObject& canvas = GameObject::create("Canvas");
+    canvas.addComponent<engine::Canvas>();
+    // Everything of the menu on one layer, which the title screen keeps hidden until it is passed.
+    GameObject& lienzo = Capa(kLapidaDelMenu, canvas);
 
     return ConReferencias<Menu>("MenuManager", [&](Menu& m) {
         const engine::Ref<Menu> menu = &m;
@@ -140,8 +145,9 @@ Scr_MainMenuManagerNew& ConstruirMenuPrincipal() {
         m.btn_albums = &Boton("Albumes", lienzo, {40, 160}, "ÁLBUMES", menu, &Menu::ShowNotAvailable);
         m.btn_more = &Boton("Mas", lienzo, {40, 100}, "MÁS", menu, &Menu::ShowMoreButtons);
         m.btn_more1 = &Boton("Mas1", lienzo, {40, 400}, "CRÉDITOS", menu, &Menu::ShowNotAvailable);
-        m.btn_more2 = &Boton("Mas2", lienzo, {40, 340}, "GALERÍA", menu, &Menu::ShowNotAvailable);
-        m.btn_more3 = &Boton("Mas3", lienzo, {40, 280}, "NOTICIAS", menu, &Menu::ShowNotAvailable);
+        // The gallery and the news board bind these two themselves.
+        m.btn_more2 = &Boton("Mas2", lienzo, {40, 340}, "GALERÍA", menu, nullptr);
+        m.btn_more3 = &Boton("Mas3", lienzo, {40, 280}, "NOTICIAS", menu, nullptr);
         m.btn_back = &Boton("Volver", lienzo, {40, 100}, "VOLVER", menu, &Menu::HideMoreButtons);
         m.btn_options = &Boton("Opciones", lienzo, {40, 40}, "OPCIONES", menu, &Menu::ShowOptionsPanel);
         m.btn_namechange =
@@ -275,6 +281,10 @@ void ConstruirEscenaMenuPrincipal() {
     GameObject::create("SeleccionDePersonaje").addComponent<Scr_CharacterSelectionManager>();
     Scr_MainMenuManagerNew& menu = ConstruirMenuPrincipal();
     ConstruirPanelTienda(*menu.panelShop);
+    GameObject& lapida = *GameObject::find(kLapidaDelMenu);
+    ConstruirNoticias(lapida, *menu.btn_more3);
+    ConstruirGaleria(lapida, *menu.btn_more2);
+    ConstruirPantallaDeTitulo(lapida);
 }
 
 }  // namespace content

@@ -10,10 +10,12 @@ namespace content {
 // the second.
 inline constexpr const char* kEscenaMenuPrincipal = "MenuPrincipal";
 inline constexpr const char* kEscenaMenuPrincipalLobby = "Scn_MainMenu";
+// The layer that holds the whole menu, under the menu's canvas.
+inline constexpr const char* kLapidaDelMenu = "MenuLapida";
 
 Scr_MainMenuManagerNew& ConstruirMenuPrincipal();
-// The menu as the game opens it: the shipped packs in its shop panel, the wallet they are paid from, and
-// the holder of the character chosen next.
+// The menu as the game opens it: on its title screen, the shipped packs in its shop panel, the wallet they
+// are paid from, and the holder of the character chosen next.
 void ConstruirEscenaMenuPrincipal();
 
 }  // namespace content

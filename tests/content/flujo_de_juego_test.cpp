@@ -22,8 +22,10 @@
 #include "engine/input/input.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
+#include "frontend/CloudSpawner.h"
 #include "frontend/Scr_LoadingScreen.h"
 #include "frontend/Scr_MapSelectorManager.h"
+#include "frontend/TitleScreenScroll.h"
 #include "match/Scr_CharacterSelectionManager.h"
 #include "match/Scr_CharacterSpawner.h"
 #include "match/Scr_WaveManager.h"
@@ -55,6 +57,17 @@ protected:
     }
 
     std::string escena() { return eng().activeSceneName(); }
+
+    // The menu scene opens on its title screen: a press, then its slide to the end.
+    void pasarTitulo() {
+        const engine::GameObject* jugar = eng().findByName("Campana", true);
+        ASSERT_TRUE(jugar);
+        EXPECT_FALSE(jugar->activeInHierarchy()) << "the menu waits behind the title";
+        pulsar("BotonTitulo");
+        stepSeconds(TitleScreenScroll::DURATION);
+        EXPECT_TRUE(jugar->activeInHierarchy());
+        EXPECT_FALSE(engine::GameObject::find("BotonTitulo")) << "the title is switched off";
+    }
 };
 
 TEST_F(FlujoDeJuegoTest, FromTheMainMenuToTheFirstWaveWithTheCharacterChosen) {
@@ -63,6 +76,7 @@ TEST_F(FlujoDeJuegoTest, FromTheMainMenuToTheFirstWaveWithTheCharacterChosen) {
     ASSERT_TRUE(eng().loadSceneNow(content::firstScene()));
     stepFrames(1);
     EXPECT_EQ(escena(), "Scn_MainMenu");
+    pasarTitulo();
 
     pulsar("Campana");
     pulsar("JugarOps");
@@ -131,6 +145,7 @@ TEST_F(FlujoDeJuegoTest, FromTheMainMenuToTheFirstWaveWithTheCharacterChosen) {
 TEST_F(FlujoDeJuegoTest, TheLobbyShowsTheShopInItsTabAndStartsTheMapWithoutTheCharacterScene) {
     ASSERT_TRUE(eng().loadSceneNow(content::firstScene()));
     stepFrames(1);
+    pasarTitulo();
     pulsar("Multijugador");
     pulsar("Crear");
     pulsar("AbrirSala");
@@ -149,6 +164,38 @@ TEST_F(FlujoDeJuegoTest, TheLobbyShowsTheShopInItsTabAndStartsTheMapWithoutTheCh
     const Scr_CharacterSpawner* spawner = engine::findFirst<Scr_CharacterSpawner>();
     ASSERT_TRUE(spawner && spawner->currentCharacter) << "nothing chosen yet: the fallback plays";
     EXPECT_EQ(spawner->currentCharacter->name.rfind("Lanzaguisantes", 0), 0u);
+}
+
+TEST_F(FlujoDeJuegoTest, TheMenusSecondRowOpensTheNewsBoardAndTheGalleryOverTheMenu) {
+    ASSERT_TRUE(eng().loadSceneNow(content::firstScene()));
+    stepFrames(1);
+    EXPECT_GT(engine::findFirst<CloudSpawner>()->_activeClouds, 0) << "clouds drift over the title";
+    pasarTitulo();
+    pulsar("Mas");
+
+    pulsar("Mas3");
+    const engine::Text* titular = engine::GameObject::find("TituloNoticia")->getComponent<engine::Text>();
+    const std::string primera = titular->text;
+    EXPECT_FALSE(primera.empty());
+    pulsar("SiguienteNoticia");
+    stepSeconds(1);
+    EXPECT_NE(titular->text, primera) << "the board skips to another item";
+    pulsar("CerrarNoticias");
+    EXPECT_FALSE(engine::GameObject::find("PanelNoticias"));
+
+    pulsar("Mas2");
+    const engine::Text* progreso = engine::GameObject::find("ProgresoArte")->getComponent<engine::Text>();
+    EXPECT_EQ(progreso->text, "1 / 5");
+    pulsar("ArteAnterior");
+    stepSeconds(1);
+    EXPECT_EQ(progreso->text, "5 / 5");
+    EXPECT_EQ(engine::GameObject::find("TituloArte")->getComponent<engine::Text>()->text, "Macetas");
+    pulsar("CerrarGaleria");
+    EXPECT_FALSE(engine::GameObject::find("PanelGaleria"));
+    pulsar("Volver");
+    EXPECT_TRUE(engine::GameObject::find("Campana"));
+    for (const auto& e : log().entries())
+        if (e.level != engine::LogLevel::Info) ADD_FAILURE() << e.text;
 }
 
 // Long enough for what a scene starts to reach what it loads by name or path: routines, the menus'
