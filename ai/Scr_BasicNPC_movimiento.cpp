@@ -1,6 +1,8 @@
 // The basic NPC's body: the spawn hold, the movement step toward its target through attack slots and
 // separation, and the patrol.
 #include <cmath>
+#include <glm/geometric.hpp>
+#include <glm/vec2.hpp>
 
 #include "ai/NpcComun.h"
 #include "ai/Scr_BasicNPC.h"
@@ -15,6 +17,20 @@
 namespace {
 using npc_comun::Caminando;
 using npc_comun::ReanudarAgente;
+
+// The share of the slot ring's radius an NPC walks to: arriving on the ring itself, or pushed past it by
+// its neighbours, it would stand just out of reach and never attack.
+constexpr float kFraccionDelAnillo = 0.8f;
+
+// `punto` pulled toward `centro` so that it lies horizontally within the ring's reachable part.
+glm::vec3 DentroDelAnillo(const glm::vec3& punto, const glm::vec3& centro, float radio) {
+    const glm::vec2 dif(punto.x - centro.x, punto.z - centro.z);
+    const float largo = glm::length(dif);
+    const float limite = radio * kFraccionDelAnillo;
+    if (largo <= limite) return punto;
+    const glm::vec2 dentro = dif * (limite / largo);
+    return {centro.x + dentro.x, punto.y, centro.z + dentro.y};
+}
 }  // namespace
 
 float Scr_BasicNPC::CurrentAttackRange() const {
@@ -72,7 +88,9 @@ void Scr_BasicNPC::PasoDeMovimiento(float dt) {
     if (glm::distance(pos, destino) > StopDistance()) {
         ReanudarAgente(a);
         const bool directo = isTargetZona || IsCharger();
-        const glm::vec3 punto = (directo ? destino : GetSlotApproachPosition()) + GetSeparationOffset();
+        const glm::vec3 aproximacion = directo ? destino : GetSlotApproachPosition();
+        glm::vec3 punto = aproximacion + GetSeparationOffset();
+        if (!directo) punto = DentroDelAnillo(punto, destino, glm::distance(aproximacion, destino));
         if (a && a->isActiveAndEnabled()) a->setDestination(punto);
         Caminando(animator.get(), true);
     } else {

@@ -3,6 +3,9 @@
 // manager clears.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <vector>
+
 #include "ai/npc_fixture.h"
 #include "match/EstructuraSalud.h"
 #include "match/MiniBaseSalud.h"
@@ -62,6 +65,29 @@ TEST_F(NpcStructuresTest, StructuresAreBittenFromTheirOwnLongerRange) {
     stepSeconds(1.4);
     EXPECT_FLOAT_EQ(z.CurrentAttackRange(), z.distanceToAttackStructure);
     EXPECT_FLOAT_EQ(e.saludActual, 990);
+}
+
+TEST_F(NpcStructuresTest, ACrowdOnOneStructureComesWithinReachAndEveryOneBites) {
+    // Slots on the ring and the push of their neighbours must not leave any of them standing just out
+    // of reach; a ninth without a slot walks up to the structure itself.
+    EstructuraSalud& e = estructura({0, 0, 0});
+    e.saludMaxima = 100000;
+    std::vector<Scr_BasicNPC*> zombis;
+    for (int i = 0; i < 9; ++i) {
+        const float a = glm::radians(25.0f * static_cast<float>(i));
+        zombis.push_back(&npc({14 * std::sin(a), 0, 14 * std::cos(a)}));
+        zombis.back()->distanceToDetect = 20;
+    }
+    stepSeconds(12);
+    for (const Scr_BasicNPC* z : zombis) {
+        ASSERT_EQ(z->currentTarget.get(), &e.transform());
+        EXPECT_LE(glm::distance(z->transform().position(), e.transform().position()),
+                  z->distanceToAttackStructure);
+    }
+    const float antes = e.saludActual;
+    stepSeconds(3);
+    // Each bites once a second for 10.
+    EXPECT_LE(e.saludActual, antes - 9 * 2 * 10);
 }
 
 TEST_F(NpcStructuresTest, DuringADefendTheBasesWaveMostZombiesGoForActiveMiniBasesOnly) {
