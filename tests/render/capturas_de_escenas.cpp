@@ -1,5 +1,5 @@
 // Plays through the shipped scenes in a real window as a player would reach them, and writes a PNG of
-// each screen into the folder given: main menu, options, a pack's reveal, character selection, the
+// each screen into the folder given: title, main menu, options, a pack's reveal, character selection, the
 // map mid-wave, the KO, the defeat and the results. The menus are driven by pointer presses on their named
 // controls; the match's screens by the game's own operations. Exit 0 when every picture was written, 77
 // when no GL window can be opened, 1 (with the reason on stderr) when a step did not happen.
@@ -29,6 +29,7 @@
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
 #include "frontend/Scr_LoadingScreen.h"
+#include "frontend/TitleScreenScroll.h"
 #include "match/EstructuraSalud.h"
 #include "match/Scr_CharacterSpawner.h"
 #include "match/Scr_PantallaDerrota.h"
@@ -59,6 +60,8 @@ public:
     void jugar() {
         eng_.loadSceneNow(content::firstScene());
         segundos(1);
+        capturar("titulo");
+        pasarTitulo();
         capturar("menu_principal");
 
         pulsar("Opciones");
@@ -155,9 +158,16 @@ private:
         std::printf("%s\n", archivo.c_str());
     }
 
+    // The menu scene opens on its title: a press, then its slide to the end.
+    void pasarTitulo() {
+        pulsar("BotonTitulo");
+        segundos(TitleScreenScroll::DURATION + 0.2);
+    }
+
     void menuPrincipal() {
         eng_.loadSceneNow(content::kEscenaMenuPrincipal);
         segundos(0.5);
+        if (engine::GameObject::find("BotonTitulo")) pasarTitulo();
     }
 
     Scr_PlayerStats& jugador() {

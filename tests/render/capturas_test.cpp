@@ -24,6 +24,7 @@ using testing_support::shellQuoted;
 
 // In the order the program reaches them.
 const char* const kPantallas[] = {
+    "titulo",                // the title over its garden panorama
     "menu_principal",        // the main menu's buttons and player name
     "opciones",              // the options panel, its first tab
     "tienda_revelado",       // a pack bought in the shop, its first card in the spotlight
