@@ -22,6 +22,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/core/time.h"
 #include "engine/input/input.h"
 #include "engine/io/data_folder.h"
 #include "engine/io/screenshot.h"
@@ -110,8 +111,12 @@ public:
         segundos(0.5);
         capturar("pausa");
         pulsar("BotonReanudar");
+        exigir(engine::Time::timeScale() == 1, "the pause menu's first button resumes the match");
         derrota();
         capturar("derrota");
+        pulsar("BotonDerrotaMenu");
+        exigir(hasta([&] { return escena() == content::kEscenaMenuPrincipal; }, 120),
+               "the defeat's menu button fades to the menu");
     }
 
 private:
