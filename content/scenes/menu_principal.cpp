@@ -181,7 +181,8 @@ Scr_MainMenuManagerNew& ConstruirMenuPrincipal() {
         GameObject& shop = Panel("PanelTienda", lienzo);
         m.panelShop = &shop;
         m.lbl_shopPlayerCoins = &Etiqueta("MonedasJugador", shop, {900, 640});
-        Boton("CerrarTienda", shop, {40, 40}, "CERRAR", menu, &Menu::CloseShopPanel);
+        Etiqueta("MonedasJugador_Rotulo", shop, {780, 640}).text = "MONEDAS";
+        Boton("CerrarTienda", shop, {1040, 40}, "CERRAR", menu, &Menu::CloseShopPanel);
         ConstruirLobby(lobby, shop);
 
         GameObject& nombre = Panel("PanelNombre", lienzo);

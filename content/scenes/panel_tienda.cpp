@@ -17,11 +17,25 @@ namespace content {
 
 namespace {
 
+// Where the shop's layout hangs from: right of the menu's stone, so the two never overlap.
+constexpr glm::vec2 kCentroTienda{0.6f, 0.5f};
+
 engine::RectTransform& En(engine::GameObject& o, glm::vec2 posicion, glm::vec2 tamaño) {
     engine::RectTransform& rt = engine::ensureRectTransform(o);
+    rt.setAnchors(kCentroTienda, kCentroTienda);
     rt.setAnchoredPosition(posicion);
     rt.setSizeDelta(tamaño);
     return rt;
+}
+
+engine::Text& Leyenda(const char* nombre, engine::GameObject& padre, glm::vec2 posicion, glm::vec2 tamaño,
+                      int letra) {
+    engine::Text& t = Texto(nombre, &padre);
+    En(t.gameObject(), posicion, tamaño);
+    t.fontSize = letra;
+    t.alignment = engine::TextAnchor::MiddleCenter;
+    t.raycastTarget = false;
+    return t;
 }
 
 // A card: the reward's picture and, under it, what was granted.
@@ -30,19 +44,27 @@ engine::GameObject& PlantillaDeCarta(const char* nombre) {
     En(carta, {0, 0}, {160, 220});
     engine::GameObject& imagen = engine::GameObject::createTemplate("Imagen");
     imagen.transform().setParent(&carta.transform(), false);
-    En(imagen, {0, 20}, {140, 160});
+    En(imagen, {0, 20}, {140, 160}).setAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
     // Pointer events reach a card only once it has landed in the stack.
     imagen.addComponent<engine::Image>().raycastTarget = false;
     engine::GameObject& texto = engine::GameObject::createTemplate("Texto");
     texto.transform().setParent(&carta.transform(), false);
-    En(texto, {0, -90}, {140, 30});
-    texto.addComponent<engine::Text>();
+    En(texto, {0, -90}, {160, 36}).setAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+    engine::Text& t = texto.addComponent<engine::Text>();
+    t.fontSize = 24;
+    t.alignment = engine::TextAnchor::MiddleCenter;
+    t.color = {1.0f, 0.85f, 0.3f, 1};
     return carta;
 }
 
 }  // namespace
 
 Scr_ShopManager& ConstruirPanelTienda(engine::GameObject& panel) {
+    // The counter the packs stand on, behind everything of the panel.
+    engine::GameObject& mostrador = Elemento("MostradorTienda", &panel);
+    mostrador.transform().setSiblingIndex(0);
+    En(mostrador, {0, 0}, {960, 520});
+    Pintura(mostrador, {0.3f, 0.2f, 0.12f, 0.92f});
     return ConReferencias<Scr_ShopManager>("Tienda", [&](Scr_ShopManager& t) {
         for (std::size_t i = 0; i < kSobresEnVenta.size(); ++i) {
             engine::GameObject& b = Elemento("BotonSobre " + std::to_string(i + 1), &panel);
@@ -52,15 +74,19 @@ Scr_ShopManager& ConstruirPanelTienda(engine::GameObject& panel) {
             t.availablePacks.push_back(
                 engine::DefinitionAssets::load<Scrb_StickerPackData>(kSobresEnVenta[i]));
         }
-        t.boughtButtonTarget = &En(Elemento("DestinoSobre", &panel), {-480, 0}, {200, 280});
-        t.lbl_packName = &Texto("NombreSobre", &panel);
-        t.lbl_description = &Texto("DescripcionSobre", &panel);
-        t.lbl_coinCost = &Texto("PrecioSobre", &panel);
-        engine::GameObject& revelado = Elemento("PanelRevelado", &panel);
+        t.boughtButtonTarget = &En(Elemento("DestinoSobre", &panel), {-330, 20}, {200, 280});
+        t.lbl_packName = &Leyenda("NombreSobre", panel, {0, 205}, {900, 44}, 34);
+        t.lbl_description = &Leyenda("DescripcionSobre", panel, {0, 165}, {940, 30}, 18);
+        t.lbl_coinCost = &Leyenda("PrecioSobre", panel, {0, 128}, {300, 34}, 28);
+        t.lbl_coinCost->color = {1.0f, 0.85f, 0.3f, 1};
+        // While the reveal is up the bought pack waits at the left, its cards come out to its right and
+        // pile up below.
+        engine::GameObject& revelado = Capa("PanelRevelado", panel);
         revelado.setActive(false);
         t.rewardRevealPanel = &revelado;
-        t.cardSpotlight = &En(Elemento("FocoCarta", &revelado), {120, 60}, {160, 220});
-        t.cardStackArea = &En(Elemento("PilaCartas", &revelado), {120, -220}, {600, 140});
+        t.cardSpotlight = &En(Elemento("FocoCarta", &revelado), {60, 0}, {160, 220});
+        t.cardStackArea = &En(Elemento("PilaCartas", &revelado), {80, -190}, {600, 140});
+        Leyenda("CerrarSobre", revelado, {-330, -140}, {320, 30}, 18).text = "Pulsa el sobre para seguir";
         t.rewardItemPrefab = &PlantillaDeCarta("CartaRecompensa");
         t.rewardItemPrefabCharacter = &PlantillaDeCarta("CartaPersonaje");
         engine::AudioSource& voz = t.gameObject().addComponent<engine::AudioSource>();

@@ -18,6 +18,7 @@ void registerScenes(engine::Engine& engine) {
     engine.registerScene(kEscenaMenuPrincipalLobby, ConstruirEscenaMenuPrincipal);
     engine.registerScene(kEscenaMenuPrincipal, ConstruirEscenaMenuPrincipal);
     engine.registerScene(kEscenaPersonajes, ConstruirSeleccionDePersonajes);
+    engine.registerScene(kEscenaGameplay, ConstruirSeleccionDePersonajes);
     engine.registerScene(kEscenaOpsMap, [] {
         engine::GameObject::create("AdminKey").addComponent<InputForAdmins>();
         ConstruirOpsMap();

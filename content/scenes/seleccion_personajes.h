@@ -6,6 +6,8 @@
 namespace content {
 
 inline constexpr const char* kEscenaPersonajes = "Scn_Characters";
+// The same scene under the name the quick character panel's start loads by default.
+inline constexpr const char* kEscenaGameplay = "Gameplay";
 
 void ConstruirSeleccionDePersonajes();
 

@@ -71,7 +71,7 @@ TEST_F(GameBinary, ABadCommandLineExitsWithTwoAndSaysWhy) {
         {{"--fixed-dt", "1e-300", "--seconds", "1"}, "huerto: --fixed-dt"},
         {{"--input", "/dev/zero"}, "huerto: --input '/dev/zero': not a regular file"},
         {{"--headless", "--scene", "Nope\x1b[2J"},
-         "unknown scene 'Nope\\x1b[2J' (known: MenuPrincipal, Scn_Characters, Scn_MainMenu, "
+         "unknown scene 'Nope\\x1b[2J' (known: Gameplay, MenuPrincipal, Scn_Characters, Scn_MainMenu, "
          "Scn_Multiplayer, Scn_OpsMap, Scn_SalaPorCodigo, Scn_SalaPorCodigoJuego)"},
     };
     for (const Case& c : cases) {
