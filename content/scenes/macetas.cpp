@@ -21,6 +21,9 @@ namespace {
 
 constexpr float kRadioDeteccion = 2.5f;
 constexpr float kAltoBoton = 48;
+constexpr float kAltoTitulo = 44;
+constexpr float kAltoPie = 32;
+constexpr float kAnchoPanel = 320;
 
 engine::GameObject& Hijo(engine::GameObject& padre, const std::string& nombre) {
     engine::GameObject& h = engine::GameObject::create(nombre);
@@ -28,21 +31,42 @@ engine::GameObject& Hijo(engine::GameObject& padre, const std::string& nombre) {
     return h;
 }
 
-// One button per offered plant: its icon, its name and the owned count.
+// A text across its parent at `desde` units under the parent's top, inset a little from the sides.
+engine::Text& Fila(engine::Text& t, float ancho, float desde, float alto, int letra, engine::TextAnchor a) {
+    Colocar(t.gameObject(), {0.5f, 1}, {0, -desde}, {ancho - 24, alto});
+    t.fontSize = letra;
+    t.alignment = a;
+    return t;
+}
+
+// One row per offered plant on the right of the screen, clear of the crosshair: the button's image is the
+// plant's icon, darkened so that its name and the owned count read on it.
 void Panel(Scr_PotInteraction& pot, engine::GameObject& lienzo, const std::string& nombre) {
+    const float alto = kAltoTitulo + kAltoBoton * static_cast<float>(pot.availablePlants.size()) + kAltoPie;
     engine::GameObject& panel = Elemento("Panel " + nombre, &lienzo);
+    Colocar(panel, {1, 0.5f}, {-24, 0}, {kAnchoPanel, alto});
+    panel.addComponent<engine::Image>().color = {0, 0, 0, 0.6f};
+    Fila(Texto("Titulo", &panel), kAnchoPanel, 0, kAltoTitulo, 26, engine::TextAnchor::MiddleCenter).text =
+        "Elige una planta";
     engine::GameObject& fondo = Elemento("Fondo", &panel);
+    Colocar(fondo, {0.5f, 1}, {0, -kAltoTitulo}, {kAnchoPanel, kAltoBoton * 7});
     for (std::size_t i = 0; i < pot.availablePlants.size(); ++i) {
         engine::GameObject& b = Elemento("Boton " + std::to_string(i + 1), &fondo);
-        engine::ensureRectTransform(b).setAnchoredPosition({0, -kAltoBoton * static_cast<float>(i)});
-        b.addComponent<engine::Image>();
+        Colocar(b, {0.5f, 1}, {0, -kAltoBoton * static_cast<float>(i) - 2},
+                {kAnchoPanel - 16, kAltoBoton - 4});
+        b.addComponent<engine::Image>().color = {0.6f, 0.6f, 0.6f, 1};
         b.addComponent<engine::Button>();
-        Texto("Nombre", &b);
-        Texto("Cantidad", &b);
+        Fila(Texto("Nombre", &b), kAnchoPanel - 16, 0, kAltoBoton - 4, 22, engine::TextAnchor::MiddleLeft);
+        Fila(Texto("Cantidad", &b), kAnchoPanel - 16, 0, kAltoBoton - 4, 22, engine::TextAnchor::MiddleRight);
     }
+    Fila(Texto("Pie", &panel), kAnchoPanel, alto - kAltoPie, kAltoPie, 18, engine::TextAnchor::MiddleCenter)
+        .text = "Pulsa una planta · Esc: cerrar";
     pot.selectionPanel = &panel;
     pot.selectionBackground = &fondo.transform();
     engine::Text& aviso = Texto("Aviso " + nombre, &lienzo);
+    Colocar(aviso.gameObject(), {0.5f, 0}, {0, 150}, {400, 40});
+    aviso.fontSize = 28;
+    aviso.alignment = engine::TextAnchor::MiddleCenter;
     aviso.text = "E: plantar";
     pot.interactionPrompt = &aviso.gameObject();
 }

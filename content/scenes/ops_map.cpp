@@ -26,6 +26,7 @@
 #include "match/MiniBaseSalud.h"
 #include "match/Scr_CharacterSpawner.h"
 #include "match/Scr_EstructuraSpawner.h"
+#include "match/Scr_EventoPostOleadas.h"
 #include "match/Scr_NPCSpawner.h"
 
 namespace content {
@@ -240,13 +241,25 @@ void vestirPartida() {
             0, 0.7f, 0};
     if (Scr_NPCSpawner* spawner = engine::findFirst<Scr_NPCSpawner>(true))
         for (auto& entrada : spawner->listaPrefabsNPC)
-            if (GameObject* t = entrada.prefab.get()) {
-                t->layer = LayerMask::kNpc;
-                auto& body = t->addComponent<engine::BoxCollider>();
-                body.setSize({1, 2, 1});
-                body.setCenter({0, 1, 0});
+            if (GameObject* t = entrada.prefab.get())
                 look(*t, PrimitiveKind::Capsule, Palette::zombie, {0.9f, 1, 0.9f}).offset = {0, 1, 0};
-            }
+    // The post-wave event's target zone: a pad with a post at each corner, seen from across the garden.
+    if (const Scr_EventoPostOleadas* evento = engine::findFirst<Scr_EventoPostOleadas>(true))
+        if (const engine::BoxCollider* zona =
+                evento->zonaObjetivo ? evento->zonaObjetivo->gameObject().getComponent<engine::BoxCollider>()
+                                     : nullptr) {
+            GameObject& o = zona->gameObject();
+            const glm::vec3 medio = zona->size() * 0.5f;
+            const engine::Color cian{0, 0.85f, 0.9f, 1};
+            look(o, PrimitiveKind::Box, cian, {medio.x * 2, 0.06f, medio.z * 2}).offset = {0, 0.03f - medio.y,
+                                                                                           0};
+            for (float x : {-medio.x, medio.x})
+                for (float z : {-medio.z, medio.z}) {
+                    GameObject& poste = child(o, "PosteZona");
+                    poste.transform().setLocalPosition({x, 0.75f - medio.y, z});
+                    look(poste, PrimitiveKind::Cylinder, cian, {0.25f, 0.75f, 0.25f});
+                }
+        }
 }
 
 }  // namespace

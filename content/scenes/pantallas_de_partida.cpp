@@ -26,6 +26,8 @@ namespace {
 
 // Drawn over the map and the HUD, so the panels' words read on any ground.
 constexpr engine::Color kVelo{0, 0, 0, 0.6f};
+// Under the HUD's words, so they read over the sky and the ground alike.
+constexpr engine::Color kFondoHud{0, 0, 0, 0.4f};
 
 engine::Text& Rotulo(const std::string& nombre, engine::GameObject& padre, glm::vec2 posicion,
                      glm::vec2 tamano, int tamanoLetra, const std::string& texto = {}) {
@@ -191,27 +193,50 @@ void AgregarMenuPausa(engine::GameObject& lienzo) {
     });
 }
 
+// The wave HUD: the wave's label and live count, or the rest's countdown, at the top; the banners and the
+// indicators above the crosshair; the time-attack clock under the label. Each indicator carries its own
+// words, as the HUD only shows and hides it.
+Scr_WaveUI& AgregarHudDeOleadas(engine::GameObject& lienzo) {
+    return ConReferencias<Scr_WaveUI>("WaveUI", [&](Scr_WaveUI& h) {
+        engine::GameObject& oleada =
+            Placa("GrupoOleada", lienzo, {0, 305}, {320, 96}, kFondoHud).gameObject();
+        h.grupoOleada = &oleada;
+        h.textoOleada = &Rotulo("TextoOleada", oleada, {0, 18}, {320, 52}, 42);
+        Rotulo("EtiquetaZombies", oleada, {-30, -26}, {180, 36}, 24, "Zombis:");
+        h.textoZombies = &Rotulo("TextoZombies", oleada, {70, -26}, {80, 36}, 28);
+        engine::GameObject& descanso = Placa("Descanso", lienzo, {0, 305}, {320, 96}, kFondoHud).gameObject();
+        h.grupoDescanso = &descanso;
+        Rotulo("EtiquetaDescanso", descanso, {0, 24}, {320, 36}, 24, "Siguiente oleada");
+        h.textoCuentaAtras = &Rotulo("CuentaAtras", descanso, {0, -16}, {320, 52}, 46);
+        engine::GameObject& reloj =
+            Placa("Contrarreloj", lienzo, {0, 228}, {180, 56}, kFondoHud).gameObject();
+        h.grupoContrarreloj = &reloj;
+        h.textoContrarreloj = &Rotulo("TextoContrarreloj", reloj, {0, 0}, {180, 56}, 40);
+        h.textoIndicadorOleada = &Rotulo("BannerOleada", lienzo, {0, 130}, {700, 80}, 64);
+        h.textoIndicadorEspecial = &Rotulo("BannerEspecial", lienzo, {0, 72}, {900, 52}, 40);
+        h.textoIndicadorEspecial->color = {1, 0.6f, 0.15f, 1};
+        const auto indicador = [&](const char* nombre, const char* texto, engine::Color color) {
+            engine::GameObject& o = Placa(nombre, lienzo, {0, 210}, {640, 70}, kFondoHud).gameObject();
+            Rotulo(std::string("Texto") + nombre, o, {0, 0}, {640, 70}, 38, texto).color = color;
+            return engine::Ref<engine::GameObject>(&o);
+        };
+        const engine::Color blanco = engine::Color::white(), oro{1, 0.85f, 0.2f, 1};
+        h.indicadorInicio = indicador("IndicadorInicio", "¡Defiende los huertos!", blanco);
+        h.indicadorLapidas = indicador("IndicadorLapidas", "¡Se alzan las lápidas!", {0.8f, 0.8f, 1, 1});
+        h.indicadorFin = indicador("IndicadorFin", "Oleada superada", blanco);
+        h.indicadorOleadaPerfecta = indicador("IndicadorPerfecta", "¡Oleada perfecta!", oro);
+        h.indicadorPartidaCompletada = indicador("IndicadorCompletada", "¡Todas las oleadas superadas!", oro);
+        h.sonidoTick = engine::AudioClip::create("tick_descanso", 0.2f);
+        h.elementosUIDerrota = {&h.textoZombies->gameObject(), h.grupoOleada, h.grupoDescanso,
+                                h.grupoContrarreloj};
+    });
+}
+
 }  // namespace
 
 void AgregarPantallasDePartida(engine::RectTransform& canvas) {
     engine::GameObject* lienzo = &canvas.gameObject();
-    Scr_WaveUI& hud = ConReferencias<Scr_WaveUI>("WaveUI", [&](Scr_WaveUI& h) {
-        h.grupoDescanso = &Elemento("Descanso", lienzo);
-        h.textoCuentaAtras = &Texto("CuentaAtras", lienzo);
-        h.grupoOleada = &Elemento("GrupoOleada", lienzo);
-        h.textoOleada = &Texto("TextoOleada", lienzo);
-        h.textoZombies = &Texto("TextoZombies", lienzo);
-        h.indicadorInicio = &Elemento("IndicadorInicio", lienzo);
-        h.indicadorFin = &Elemento("IndicadorFin", lienzo);
-        h.indicadorOleadaPerfecta = &Elemento("IndicadorPerfecta", lienzo);
-        h.indicadorPartidaCompletada = &Elemento("IndicadorCompletada", lienzo);
-        h.textoIndicadorOleada = &Texto("BannerOleada", lienzo);
-        h.textoIndicadorEspecial = &Texto("BannerEspecial", lienzo);
-        h.grupoContrarreloj = &Elemento("Contrarreloj", lienzo);
-        h.textoContrarreloj = &Texto("TextoContrarreloj", lienzo);
-        h.sonidoTick = engine::AudioClip::create("tick_descanso", 0.2f);
-        h.elementosUIDerrota = {&h.textoZombies->gameObject()};
-    });
+    Scr_WaveUI& hud = AgregarHudDeOleadas(*lienzo);
 
     AgregarPantallaKO(*lienzo);
     Scr_PantallaResultados& resultados = AgregarPantallaResultados(*lienzo);
@@ -224,12 +249,18 @@ void AgregarPantallasDePartida(engine::RectTransform& canvas) {
     caja.setSize({6, 4, 6});
     caja.isTrigger = true;
     ConReferencias<Scr_EventoPostOleadas>("EventoPostOleadas", [&](Scr_EventoPostOleadas& e) {
-        e.contenedorContador = &Elemento("ContadorPostOleadas", lienzo);
-        e.textoContador = &Texto("TextoContadorPostOleadas", e.contenedorContador.get());
-        e.contenedorInstrucciones = &Elemento("InstruccionesPostOleadas", lienzo);
+        engine::Image& contador = Placa("ContadorPostOleadas", *lienzo, {0, 300}, {220, 100}, kFondoHud);
+        e.contenedorContador = &contador.gameObject();
+        e.textoContador = &Rotulo("TextoContadorPostOleadas", contador.gameObject(), {0, 0}, {220, 100}, 64);
+        engine::Image& instrucciones =
+            Placa("InstruccionesPostOleadas", *lienzo, {0, 215}, {820, 56}, kFondoHud);
+        e.contenedorInstrucciones = &instrucciones.gameObject();
+        e.textoInstrucciones =
+            &Rotulo("TextoInstruccionesPostOleadas", instrucciones.gameObject(), {0, 0}, {820, 56}, 28,
+                    "¡Corre a la zona marcada antes de que acabe la cuenta!");
         e.zonaObjetivo = &caja;
         e.pantallaResultados = &resultados;
-        e.uisAdicionalesAOcultar = {hud.grupoOleada, &hud.textoZombies->gameObject()};
+        e.uisAdicionalesAOcultar = {hud.grupoOleada, hud.grupoDescanso};
         e.sonidoTickContador = engine::AudioClip::create("tick_post_oleadas", 0.1f);
     });
 }

@@ -60,7 +60,10 @@ engine::GameObject& CuerpoDeNPC(const std::string& nombre) {
     engine::GameObject& t = engine::GameObject::createTemplate(nombre);
     t.tag = "NPC";
     t.layer = engine::LayerMask::kNpc;
-    t.addComponent<engine::BoxCollider>().setSize(glm::vec3(1, 2, 1));
+    // Standing on the ground from its feet, as the agent sets it down.
+    engine::BoxCollider& cuerpo = t.addComponent<engine::BoxCollider>();
+    cuerpo.setSize(glm::vec3(1, 2, 1));
+    cuerpo.setCenter({0, 1, 0});
     t.addComponent<engine::NavMeshAgent>();
     t.addComponent<engine::Animator>().setController(ControladorDeNPC());
     return t;

@@ -31,6 +31,7 @@
 #include "match/Scr_WaveManager.h"
 #include "match/jugador_guionado.h"
 #include "support/engine_fixture.h"
+#include "support/pulsar_control.h"
 
 namespace {
 
@@ -46,14 +47,7 @@ protected:
     void pulsar(const std::string& nombre) {
         engine::GameObject* o = engine::GameObject::find(nombre);
         ASSERT_TRUE(o && o->activeInHierarchy()) << nombre;
-        const auto esquinas = o->getComponent<engine::RectTransform>()->worldCorners();
-        engine::ScriptedInput& raton = engine::Input::device();
-        raton.setMousePosition((glm::vec2(esquinas[0]) + glm::vec2(esquinas[2])) * 0.5f);
-        stepFrames(1);
-        raton.pressMouseButton(0);
-        stepFrames(1);
-        raton.releaseMouseButton(0);
-        stepFrames(1);
+        testing_support::PulsarControl(*o, [this] { stepFrames(1); });
     }
 
     std::string escena() { return eng().activeSceneName(); }

@@ -1,12 +1,15 @@
 #pragma once
 // The headless match's scripted player: it raises the structures of the test map, then shoots whatever
 // comes. Shared by the match test and the tests that run the same match with more on the map.
+#include <cstddef>
 #include <limits>
+#include <vector>
 
 #include "ai/Scr_BasicNPC.h"
 #include "ai/Scr_NpcBrain.h"
 #include "data/EventosDeCombate.h"
 #include "data/IAtacable.h"
+#include "data/WaveTypes.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
@@ -27,6 +30,20 @@ inline bool LevantarEstructuras(engine::Transform& jugador) {
     }
     if (teclado.keyHeld(engine::KeyCode::E)) teclado.releaseKey(engine::KeyCode::E);
     return false;
+}
+
+// What the waves before the last pay, by their types in order: 25 for a normal wave or a bastion wave with
+// structure damage (`bastionSinDanio` in order of the bastion waves), 50 for any other special one.
+inline int MonedasDeLasOleadas(const std::vector<TipoOleada>& tipos,
+                               const std::vector<bool>& bastionSinDanio) {
+    int monedas = 0;
+    std::size_t bastion = 0;
+    for (std::size_t i = 0; i + 1 < tipos.size(); ++i) {
+        const bool dañada = tipos[i] == TipoOleada::BastionWave && !bastionSinDanio.at(bastion);
+        if (tipos[i] == TipoOleada::BastionWave) ++bastion;
+        monedas += tipos[i] == TipoOleada::Normal || dañada ? 25 : 50;
+    }
+    return monedas;
 }
 
 // Walks to each unraised structure and holds the key there; afterwards fires a shot every 0.25 s at the

@@ -123,13 +123,7 @@ struct RegistroDePartida {
         ASSERT_EQ(tipos.size(), 5u);
         EXPECT_NE(tipos[2], T::Normal) << "wave 3 is always special";
         EXPECT_NE(tipos[4], T::Normal) << "so is wave 5";
-        int previstas = 300 + 10 * bajas;
-        std::size_t bastion = 0;
-        for (std::size_t i = 0; i < 4; ++i) {
-            const bool dañada = tipos[i] == T::BastionWave && !bastionSinDanio[bastion];
-            if (tipos[i] == T::BastionWave) ++bastion;
-            previstas += tipos[i] == T::Normal || dañada ? 25 : 50;
-        }
+        const int previstas = 300 + 10 * bajas + partida_test::MonedasDeLasOleadas(tipos, bastionSinDanio);
         EXPECT_GT(bajas, 20);
         EXPECT_EQ(Scr_PlayerCoins::CoinsActual(), previstas);
         EXPECT_EQ(engine::readFile(datos / "coins.dat"), Scr_PlayerCoins::Escribir(previstas));
@@ -284,8 +278,9 @@ TEST_F(PartidaTest, AfterTheLastWaveThePlayerReachesTheZoneAndTheResultsLeadToTh
     EXPECT_FALSE(resultados.derrotaGO->activeSelf());
     EXPECT_EQ(resultados.textoOleadas->text, "Oleadas superadas: 5");
     ASSERT_TRUE(stepUntil([&] { return menuCargadoEn >= 0; }, 60 * 20));
-    // 5 s to the results, then their container, waves text, pauses and the 3 s before the change.
-    EXPECT_NEAR(menuCargadoEn - fin, 5 + 4.25, 0.1);
+    // 5 s to the results, then their container (0.4), floor (0.5), pause (0.15), mural (0.5), five stickers
+    // (0.3 each), waves text (0.5), pause (0.2) and the 3 s before the change.
+    EXPECT_NEAR(menuCargadoEn - fin, 5 + 6.75, 0.1);
     // The map's player keeps no stats, so no kill is credited to it.
     EXPECT_EQ(engine::Preferences::shared().getInt("LastMatchKills", -1), 0);
 }

@@ -1,0 +1,130 @@
+// A match on the shipped garden map, as a player gets it: five waves on the easiest difficulty won by a
+// player who shoots whatever comes and runs to the target zone, to the results and the menu with the
+// coins and kills the rules predict; and a garden left to the zombies, to the defeat screen and the menu.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "combat/Scr_PlayerStats.h"
+#include "content/scenes/pantallas_de_partida.h"
+#include "content/scenes/scene_registry.h"
+#include "content/templates/game_templates.h"
+#include "data/EventosDeCombate.h"
+#include "data/GameState.h"
+#include "data/Scr_GameDifficultyManager.h"
+#include "engine/core/game_object.h"
+#include "engine/core/time.h"
+#include "engine/input/input.h"
+#include "engine/io/file_io.h"
+#include "engine/io/preferences.h"
+#include "match/EstructuraSalud.h"
+#include "match/Scr_CharacterSpawner.h"
+#include "match/Scr_EventoPostOleadas.h"
+#include "match/Scr_PantallaDerrota.h"
+#include "match/Scr_PantallaResultados.h"
+#include "match/Scr_PlayerCoins.h"
+#include "match/Scr_WaveManager.h"
+#include "match/Scr_WaveUI.h"
+#include "match/jugador_guionado.h"
+#include "support/engine_fixture.h"
+#include "support/pulsar_control.h"
+
+namespace {
+
+using T = TipoOleada;
+
+class PartidaEnElMapaTest : public testing_support::EngineTest {
+protected:
+    void SetUp() override {
+        content::registerScenes(eng());
+        content::registerGameTemplates(eng());
+    }
+
+    // The map on that difficulty and wave limit, past its loading screen; the player the map spawned.
+    engine::GameObject& cargar(Dificultad d, LimiteOleadas limite) {
+        Scr_GameDifficultyManager::dificultadActual = d;
+        Scr_GameDifficultyManager::limiteOleadasActual = limite;
+        EXPECT_TRUE(eng().loadSceneNow("Scn_OpsMap"));
+        stepFrames(1);
+        jugador_ = engine::findFirst<Scr_CharacterSpawner>()->currentCharacter;
+        stepSeconds(15.5);
+        return *jugador_;
+    }
+
+    engine::Ref<engine::GameObject> jugador_;
+};
+
+TEST_F(PartidaEnElMapaTest, FiveWavesOnTheEasiestDifficultyEndInTheResultsWithTheirCoinsAndKills) {
+    engine::GameObject& jugador = cargar(Dificultad::Facil, LimiteOleadas::Cinco);
+    jugador.addComponent<partida_test::JugadorGuionado>();
+    Scr_WaveManager& wm = *Scr_WaveManager::Instance();
+    std::vector<T> tipos;
+    std::vector<bool> bastionSinDanio;
+    int bajas = 0;
+    bool enZona = false, perdida = false;
+    wm.OnJuegoPerdido.add([&] { perdida = true; });
+    wm.OnOleadaIniciada.add([&](int, T t, T) { tipos.push_back(t); });
+    wm.OnBastionWaveFinalizada.add([&](bool ok) { bastionSinDanio.push_back(ok); });
+    EventosDeCombate::OnNpcMuerto.add([&] { ++bajas; });
+    engine::findFirst<Scr_EventoPostOleadas>()->OnEventoIniciado.add([&] { enZona = true; });
+
+    Scr_PantallaResultados& resultados = *engine::findFirst<Scr_PantallaResultados>();
+    int killsDelJugador = -1;
+    ASSERT_TRUE(stepUntil(
+        [&] {
+            // The player runs to the zone as soon as its countdown starts.
+            if (enZona && jugador_) jugador_->transform().setPosition(content::kCentroZonaObjetivo);
+            if (jugador_ && resultados.victoriaGO->activeSelf())
+                killsDelJugador = jugador_->getComponent<Scr_PlayerStats>()->killCount;
+            return eng().activeSceneName() == "MenuPrincipal";
+        },
+        60 * 60 * 15));
+
+    ASSERT_EQ(tipos.size(), 5u) << "five waves, and no more once the map is gone";
+    EXPECT_FALSE(perdida);
+    EXPECT_NE(tipos[2], T::Normal) << "wave 3 is always special";
+    EXPECT_NE(tipos[4], T::Normal) << "so is wave 5";
+    // Each wave but the last by its type, 10 a kill, 300 for the last wave and 1000 for the zone.
+    const int previstas = 300 + 1000 + 10 * bajas + partida_test::MonedasDeLasOleadas(tipos, bastionSinDanio);
+    EXPECT_GT(bajas, 20);
+    EXPECT_EQ(Scr_PlayerCoins::CoinsActual(), previstas);
+    EXPECT_EQ(engine::readFile(dataDir() / "coins.dat"), Scr_PlayerCoins::Escribir(previstas));
+    EXPECT_EQ(killsDelJugador, bajas) << "the victory banner showed with the player's kills";
+    EXPECT_EQ(engine::Preferences::shared().getInt("LastMatchKills", -1), bajas);
+    for (const auto& e : log().entries())
+        if (e.level != engine::LogLevel::Info) ADD_FAILURE() << e.text;
+}
+
+TEST_F(PartidaEnElMapaTest, AGardenLeftToTheZombiesEndsOnTheDefeatScreenWhoseButtonLeadsToTheMenu) {
+    engine::GameObject& jugador = cargar(Dificultad::Locura, LimiteOleadas::Infinitas);
+    // The player raises the first structure and then keeps out of the zombies' way.
+    ASSERT_TRUE(stepUntil(
+        [&] {
+            partida_test::LevantarEstructuras(jugador.transform());
+            for (const EstructuraSalud* e : engine::findAll<EstructuraSalud>())
+                if (e->estructuraLevantada) return true;
+            return false;
+        },
+        60 * 60));
+    engine::Input::device().releaseKey(engine::KeyCode::E);
+    jugador.transform().setPosition({0, 1, -38});
+    ASSERT_TRUE(stepUntil([] { return GameState::pantallaDerrota; }, 60 * 60 * 10));
+    EXPECT_TRUE(Scr_WaveManager::Instance()->juegoPerdido);
+    int perdidas = 0;
+    for (const EstructuraSalud* e : engine::findAll<EstructuraSalud>())
+        perdidas += e->EstaDestruida() ? 1 : 0;
+    EXPECT_EQ(perdidas, 1) << "the zombies brought the raised one down";
+    EXPECT_EQ(engine::Time::timeScale(), 0.0f);
+    EXPECT_FALSE(engine::findFirst<Scr_WaveUI>()->grupoOleada->activeInHierarchy());
+
+    stepSeconds(0.5);  // the panel's entry
+    engine::GameObject* boton = engine::GameObject::find("BotonDerrotaMenu");
+    ASSERT_TRUE(boton && boton->activeInHierarchy());
+    testing_support::PulsarControl(*boton, [this] { stepFrames(1); });
+    ASSERT_TRUE(stepUntil([&] { return eng().activeSceneName() == "MenuPrincipal"; }, 120));
+    EXPECT_EQ(engine::Time::timeScale(), 1.0f);
+    EXPECT_FALSE(GameState::pantallaDerrota);
+}
+
+}  // namespace
