@@ -129,15 +129,6 @@ Scr_PantallaResultados& AgregarPantallaResultados(engine::GameObject& lienzo) {
         r.sonidoDerrota = engine::AudioClip::create("resultados_derrota", 2);
         r.audioSource = &r.gameObject().addComponent<engine::AudioSource>();
         r.audioSource->playOnAwake = false;
-        // A brisk reveal, so that the banner still stands a good while before the menu, 4.25 s after the
-        // screen shows.
-        r.duracionAparicionContenedor = 0.25f;
-        r.duracionSuelo = r.duracionMural = 0.25f;
-        r.esperaAntesDeMural = 0;
-        r.intervaloEntrePegatinas = 0.1f;
-        r.duracionTextoOleadas = 0.3f;
-        r.esperaAntesDeResultado = 0;
-        r.esperaAntesDeCambiarEscena = 2.7f;
         r.nombreEscenaSiguiente = "MenuPrincipal";
     });
 }

@@ -38,6 +38,7 @@
 #include "match/Scr_PlayerCoins.h"
 #include "match/Scr_WaveManager.h"
 #include "match/jugador_guionado.h"
+#include "support/pulsar_control.h"
 
 namespace {
 
@@ -132,18 +133,10 @@ private:
     }
     std::string escena() const { return eng_.activeSceneName(); }
 
-    // A press and release of the mouse over the middle of a shown control, a frame for each step.
     void pulsar(const std::string& nombre) {
-        engine::GameObject* o = engine::GameObject::find(nombre);
+        const engine::GameObject* o = engine::GameObject::find(nombre);
         exigir(o && o->activeInHierarchy(), "'" + nombre + "' on show in " + escena());
-        const auto esquinas = o->getComponent<engine::RectTransform>()->worldCorners();
-        engine::ScriptedInput& raton = engine::Input::device();
-        raton.setMousePosition((glm::vec2(esquinas[0]) + glm::vec2(esquinas[2])) * 0.5f);
-        eng_.step(kFrame);
-        raton.pressMouseButton(0);
-        eng_.step(kFrame);
-        raton.releaseMouseButton(0);
-        eng_.step(kFrame);
+        testing_support::PulsarControl(*o, [&] { eng_.step(kFrame); });
     }
 
     std::string texto(const std::string& nombre) const {
