@@ -8,6 +8,7 @@
 #include "content/scenes/panel_tienda.h"
 #include "content/scenes/pantalla_titulo.h"
 #include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_library.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/game_object.h"
 #include "engine/ui/canvas.h"
@@ -77,7 +78,7 @@ void SelectoresDeOps(GameObject& ops, const std::string& sufijo, engine::Ref<T> 
 
 // The map carousel of the Ops panel: it binds its arrows itself when it wakes.
 void CarruselDeMapas(GameObject& ops) {
-    GameObject& o = Elemento("CarruselMapas", &ops);
+    GameObject& o = Capa("CarruselMapas", ops);
     o.setActive(false);
     Scr_MapSelectorManager& c = o.addComponent<Scr_MapSelectorManager>();
     c.maps = {{kEscenaOpsMap, "Huerto", engine::UiAssets::addSprite("Mapa_Huerto", 256, 144)}};
@@ -120,8 +121,8 @@ void ConstruirLobby(GameObject& panel, GameObject& tienda) {
     engine::AudioSource& musica = panel.addComponent<engine::AudioSource>();
     musica.playOnAwake = false;
     l.audioSourceMusica = &musica;
-    l.clipsMusica = {engine::AudioClip::create("Lobby_Semillero", 84),
-                     engine::AudioClip::create("Lobby_Invernadero", 96)};
+    l.clipsMusica = {engine::AudioLibrary::clip("Lobby_Semillero"),
+                     engine::AudioLibrary::clip("Lobby_Invernadero")};
 }
 
 }  // namespace
@@ -285,7 +286,7 @@ void ConstruirEscenaMenuPrincipal() {
     GameObject& lapida = *GameObject::find(kLapidaDelMenu);
     ConstruirNoticias(lapida, *menu.btn_more3);
     ConstruirGaleria(lapida, *menu.btn_more2);
-    ConstruirPantallaDeTitulo(lapida);
+    ConstruirPantallaDeTitulo(lapida, *menu.labelPlayerName);
 }
 
 }  // namespace content

@@ -11,9 +11,7 @@ namespace content {
 
 namespace {
 
-engine::AudioClipPtr Clip(const ClipDeMusica& c) {
-    return engine::AudioLibrary::add(std::string(c.nombre), c.duracion);
-}
+engine::AudioClipPtr Clip(std::string_view nombre) { return engine::AudioLibrary::clip(nombre); }
 
 engine::AudioSource& Capa(const char* nombre, engine::GameObject& padre) {
     engine::GameObject& o = engine::GameObject::create(nombre);
@@ -25,15 +23,7 @@ engine::AudioSource& Capa(const char* nombre, engine::GameObject& padre) {
 
 }  // namespace
 
-void RegistrarClipsDeMusica() {
-    for (const ClipDeMusica& c : kCapasDeCanciones) Clip(c);
-    for (const ClipDeMusica& c : kMusicaPostOleadas) Clip(c);
-    for (const ClipDeMusica& c : kSfxEntorno) Clip(c);
-    Clip(kSonidoInicialPartida);
-}
-
 Scr_MusicManager& AgregarMusicaDePartida() {
-    RegistrarClipsDeMusica();
     engine::GameObject& o = engine::GameObject::create("Musica");
     o.setActive(false);
     o.addComponent<engine::AudioSource>().playOnAwake = false;
@@ -44,8 +34,8 @@ Scr_MusicManager& AgregarMusicaDePartida() {
     for (std::size_t i = 0; i < kCapasDeCanciones.size(); i += 3)
         m.tracks.push_back(
             {Clip(kCapasDeCanciones[i]), Clip(kCapasDeCanciones[i + 1]), Clip(kCapasDeCanciones[i + 2])});
-    for (const ClipDeMusica& c : kMusicaPostOleadas) m.musicaPostOleadas.push_back(Clip(c));
-    for (const ClipDeMusica& c : kSfxEntorno) m.sfxEntorno.push_back(Clip(c));
+    for (std::string_view c : kMusicaPostOleadas) m.musicaPostOleadas.push_back(Clip(c));
+    for (std::string_view c : kSfxEntorno) m.sfxEntorno.push_back(Clip(c));
     m.sonidoInicial = Clip(kSonidoInicialPartida);
     o.setActive(true);
     return m;

@@ -8,28 +8,18 @@ class Scr_MusicManager;
 
 namespace content {
 
-// Names and lengths (seconds) of what the match's music plays; the three layers of a song share a length.
-struct ClipDeMusica {
-    std::string_view nombre;
-    float duracion;
-};
-inline constexpr std::array<ClipDeMusica, 9> kCapasDeCanciones = {{{"Huerto_Amanecer_Low", 96},
-                                                                   {"Huerto_Amanecer_Medium", 96},
-                                                                   {"Huerto_Amanecer_Hard", 96},
-                                                                   {"Huerto_Mediodia_Low", 120},
-                                                                   {"Huerto_Mediodia_Medium", 120},
-                                                                   {"Huerto_Mediodia_Hard", 120},
-                                                                   {"Huerto_Ocaso_Low", 108},
-                                                                   {"Huerto_Ocaso_Medium", 108},
-                                                                   {"Huerto_Ocaso_Hard", 108}}};
-inline constexpr std::array<ClipDeMusica, 2> kMusicaPostOleadas = {
-    {{"Huerto_UltimaCarrera", 64}, {"Huerto_UltimaCarrera_B", 72}}};
-inline constexpr std::array<ClipDeMusica, 3> kSfxEntorno = {
-    {{"Entorno_Cuervo", 1.8f}, {"Entorno_Viento", 4.2f}, {"Entorno_Grillos", 3}}};
-inline constexpr ClipDeMusica kSonidoInicialPartida = {"Huerto_Inicio", 2.5f};
+// The clips the match's music plays, by name (their lengths are in their assets); the three layers of a
+// song are low, medium and hard, in that order.
+inline constexpr std::array<std::string_view, 9> kCapasDeCanciones = {
+    "Huerto_Amanecer_Low", "Huerto_Amanecer_Medium", "Huerto_Amanecer_Hard",
+    "Huerto_Mediodia_Low", "Huerto_Mediodia_Medium", "Huerto_Mediodia_Hard",
+    "Huerto_Ocaso_Low",    "Huerto_Ocaso_Medium",    "Huerto_Ocaso_Hard"};
+inline constexpr std::array<std::string_view, 2> kMusicaPostOleadas = {"Huerto_UltimaCarrera",
+                                                                       "Huerto_UltimaCarrera_B"};
+inline constexpr std::array<std::string_view, 3> kSfxEntorno = {"Entorno_Cuervo", "Entorno_Viento",
+                                                                "Entorno_Grillos"};
+inline constexpr std::string_view kSonidoInicialPartida = "Huerto_Inicio";
 
-// Registers every clip above with the audio library (again, if a run reset it).
-void RegistrarClipsDeMusica();
 // The music object of a match scene, with its layer sources; the post-wave event it finds at its start.
 Scr_MusicManager& AgregarMusicaDePartida();
 

@@ -157,9 +157,9 @@ ConceptArtGallery& ConstruirGaleria(GameObject& lapida, engine::Button& abrir) {
         for (const Obra& o : kObras)
             g.artes.push_back(
                 {engine::UiAssets::addSprite(o.imagen, o.ancho, o.alto), o.titulo, o.autor, o.descripcion});
-        g.sonidosSiguiente = {engine::AudioLibrary::add("Galeria_Pasar_1", 0.3f),
-                              engine::AudioLibrary::add("Galeria_Pasar_2", 0.3f)};
-        g.sonidosAnterior = {engine::AudioLibrary::add("Galeria_Volver", 0.3f)};
+        g.sonidosSiguiente = {engine::AudioLibrary::clip("Galeria_Pasar_1"),
+                              engine::AudioLibrary::clip("Galeria_Pasar_2")};
+        g.sonidosAnterior = {engine::AudioLibrary::clip("Galeria_Volver")};
         g.gameObject().addComponent<engine::AudioSource>().playOnAwake = false;
     });
 }

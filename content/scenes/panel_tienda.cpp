@@ -92,7 +92,7 @@ Scr_ShopManager& ConstruirPanelTienda(engine::GameObject& panel) {
         engine::AudioSource& voz = t.gameObject().addComponent<engine::AudioSource>();
         voz.playOnAwake = false;
         t.audioSource = &voz;
-        t.revealSound = engine::AudioLibrary::add("Tienda_Revelar", 0.4f);
+        t.revealSound = engine::AudioLibrary::clip("Tienda_Revelar");
     });
 }
 

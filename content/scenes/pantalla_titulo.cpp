@@ -44,14 +44,12 @@ void Plantas(GameObject& suelo, int cuantas, engine::Color color, float alto) {
 
 }  // namespace
 
-TitleScreenScroll& ConstruirPantallaDeTitulo(GameObject& lapida) {
+TitleScreenScroll& ConstruirPantallaDeTitulo(GameObject& lapida, engine::Text& nombreDelJugador) {
     GameObject& lienzo = GameObject::create("CanvasTitulo");
     // Behind the menu's canvas: the panorama stays as the menu's backdrop.
     lienzo.addComponent<engine::Canvas>().sortingOrder = -1;
     Pintura(Capa("Cielo", lienzo), {0.53f, 0.76f, 0.93f, 1});
 
-    // Parallax: the far hills are half a screen wider than it, the garden twice as wide, and each slides
-    // until its right edge meets the screen's, so the near one travels twice as far.
     GameObject& sol = Elemento("Sol", &lienzo);
     Colocar(sol, {0.85f, 0.8f}, {0, 0}, {110, 110});
     Pintura(sol, {1.0f, 0.9f, 0.45f, 1});
@@ -62,6 +60,8 @@ TitleScreenScroll& ConstruirPantallaDeTitulo(GameObject& lapida) {
     nubes.addComponent<CloudSpawner>().cloudSprites = {engine::UiAssets::addSprite("Nube_1", 240, 90),
                                                        engine::UiAssets::addSprite("Nube_2", 180, 70),
                                                        engine::UiAssets::addSprite("Nube_3", 300, 110)};
+    // Parallax: the far hills are half a screen wider than it, the garden twice as wide, and each slides
+    // until its right edge meets the screen's, so the near one travels twice as far.
     GameObject& colinas = Elemento("Colinas", &lienzo);
     Tramo(colinas, {0, 0}, {1.5f, 0.42f});
     Pintura(colinas, {0.55f, 0.72f, 0.42f, 1});
@@ -104,10 +104,17 @@ TitleScreenScroll& ConstruirPantallaDeTitulo(GameObject& lapida) {
     GameObject& cartel = Elemento("CartelHuerto", &lapida);
     // Over the stone and under the menu's panels.
     cartel.transform().setSiblingIndex(1);
-    Colocar(cartel, {0, 0}, {20, 465}, {260, 95});
+    Colocar(cartel, {0, 0}, {20, 462}, {260, 110});
     Pintura(cartel, {0.55f, 0.36f, 0.18f, 1});
-    Rotulo("CartelHuerto_Texto", cartel, "HUERTO", 56, {1.0f, 0.95f, 0.7f, 1});
+    GameObject& rotulo = Elemento("CartelHuerto_Rotulo", &cartel);
+    Tramo(rotulo, {0, 0.3f}, {1, 1});
+    Rotulo("CartelHuerto_Texto", rotulo, "HUERTO", 56, {1.0f, 0.95f, 0.7f, 1});
     cartel.addComponent<engine::AudioSource>().playOnAwake = false;
+    // The sign also carries the player's name, under the game's.
+    nombreDelJugador.transform().setParent(&cartel.transform(), false);
+    Colocar(nombreDelJugador.gameObject(), {0.5f, 0}, {0, 6}, {240, 26});
+    nombreDelJugador.alignment = engine::TextAnchor::MiddleCenter;
+    nombreDelJugador.fontSize = 18;
 
     return ConReferencias<TitleScreenScroll>("PantallaTitulo", [&](TitleScreenScroll& t) {
         t.layers = {{&engine::ensureRectTransform(colinas), 0, true},
@@ -116,7 +123,7 @@ TitleScreenScroll& ConstruirPantallaDeTitulo(GameObject& lapida) {
         t.triggerButton = &boton;
         t.objetosAPagarAlFinal = {&portada};
         t.objetosQueCaen = {&engine::ensureRectTransform(cartel)};
-        t.sonidoCaida = engine::AudioLibrary::add("Titulo_CaidaCartel", 0.8f);
+        t.sonidoCaida = engine::AudioLibrary::clip("Titulo_CaidaCartel");
         lapida.setActive(false);
     });
 }

@@ -4,6 +4,7 @@
 
 namespace engine {
 class GameObject;
+class Text;
 }  // namespace engine
 
 class TitleScreenScroll;
@@ -11,7 +12,7 @@ class TitleScreenScroll;
 namespace content {
 
 // The title over the menu's layer `lapida`, which it hides until the press; the panorama draws behind the
-// menu and stays as its backdrop.
-TitleScreenScroll& ConstruirPantallaDeTitulo(engine::GameObject& lapida);
+// menu and stays as its backdrop. The falling sign takes the menu's label of the player's name with it.
+TitleScreenScroll& ConstruirPantallaDeTitulo(engine::GameObject& lapida, engine::Text& nombreDelJugador);
 
 }  // namespace content

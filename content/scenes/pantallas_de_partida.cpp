@@ -7,6 +7,7 @@
 
 #include "content/scenes/construccion_ui.h"
 #include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_library.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/game_object.h"
 #include "engine/physics/collider.h"
@@ -104,11 +105,11 @@ Scr_PantallaResultados& AgregarPantallaResultados(engine::GameObject& lienzo) {
                                          {0.98f, 0.8f, 0.2f, 1},
                                          {0.45f, 0.6f, 0.95f, 1},
                                          {0.85f, 0.4f, 0.25f, 1}};
+        const engine::AudioClipPtr pegatina = engine::AudioLibrary::clip("Resultados_Pegatina");
         for (int i = 0; i < 5; ++i) {
             Placa("Pegatina " + std::to_string(i + 1), pegatinas,
                   {-300.0f + 150.0f * static_cast<float>(i), 0}, {120, 120}, colores[i]);
-            r.sonidosPegatinas.push_back(
-                engine::AudioClip::create("pegatina_" + std::to_string(i + 1), 0.3f));
+            r.sonidosPegatinas.push_back(pegatina);
         }
         r.textoOleadas = &Rotulo("OleadasSuperadas", contenedor, {0, -150}, {800, 60}, 44);
         engine::Image& victoria =
@@ -122,11 +123,11 @@ Scr_PantallaResultados& AgregarPantallaResultados(engine::GameObject& lienzo) {
         Rotulo("TextoDerrotaResultados", derrota.gameObject(), {0, 0}, {640, 120}, 80, "DERROTA");
         r.derrotaGO = &derrota.gameObject();
         r.derrotaRect = derrota.rectTransform();
-        r.sonidoDesplazamientoSuelo = engine::AudioClip::create("resultados_suelo", 0.4f);
-        r.sonidoDesplazamientoMural = engine::AudioClip::create("resultados_mural", 0.4f);
-        r.sonidoTextoOleadas = engine::AudioClip::create("resultados_oleadas", 0.4f);
-        r.sonidoVictoria = engine::AudioClip::create("resultados_victoria", 2);
-        r.sonidoDerrota = engine::AudioClip::create("resultados_derrota", 2);
+        r.sonidoDesplazamientoSuelo = engine::AudioLibrary::clip("Resultados_Suelo");
+        r.sonidoDesplazamientoMural = engine::AudioLibrary::clip("Resultados_Mural");
+        r.sonidoTextoOleadas = engine::AudioLibrary::clip("Resultados_Oleadas");
+        r.sonidoVictoria = engine::AudioLibrary::clip("Resultados_Victoria");
+        r.sonidoDerrota = engine::AudioLibrary::clip("Resultados_Derrota");
         r.audioSource = &r.gameObject().addComponent<engine::AudioSource>();
         r.audioSource->playOnAwake = false;
         r.nombreEscenaSiguiente = "MenuPrincipal";
@@ -154,7 +155,7 @@ void AgregarPantallaDerrota(engine::GameObject& lienzo) {
         d.imagenFadeNegro->color = engine::Color::black();
         d.fuenteAudio = &d.gameObject().addComponent<engine::AudioSource>();
         d.fuenteAudio->playOnAwake = false;
-        d.sonidoDerrota = engine::AudioClip::create("derrota", 2);
+        d.sonidoDerrota = engine::AudioLibrary::clip("derrota");
     });
 }
 
@@ -167,7 +168,7 @@ void AgregarMenuPausa(engine::GameObject& lienzo) {
         p.labelPlayerName = &Rotulo("NombreJugadorPausa", panel, {0, 185}, {600, 40}, 28);
         p.fuenteAudio = &p.gameObject().addComponent<engine::AudioSource>();
         p.fuenteAudio->playOnAwake = false;
-        p.sonidoPausa = engine::AudioClip::create("pausa", 0.5f);
+        p.sonidoPausa = engine::AudioLibrary::clip("pausa");
         const engine::Ref<MenuEscape> menu = &p;
         const std::tuple<const char*, const char*, void (MenuEscape::*)()> botones[] = {
             {"Reanudar", "REANUDAR", &MenuEscape::ReanudarJuego},
@@ -217,7 +218,7 @@ Scr_WaveUI& AgregarHudDeOleadas(engine::GameObject& lienzo) {
         h.indicadorFin = indicador("IndicadorFin", "Oleada superada", blanco);
         h.indicadorOleadaPerfecta = indicador("IndicadorPerfecta", "¡Oleada perfecta!", oro);
         h.indicadorPartidaCompletada = indicador("IndicadorCompletada", "¡Todas las oleadas superadas!", oro);
-        h.sonidoTick = engine::AudioClip::create("tick_descanso", 0.2f);
+        h.sonidoTick = engine::AudioLibrary::clip("tick_descanso");
         h.elementosUIDerrota = {&h.textoZombies->gameObject(), h.grupoOleada, h.grupoDescanso,
                                 h.grupoContrarreloj};
     });
@@ -252,7 +253,7 @@ void AgregarPantallasDePartida(engine::RectTransform& canvas) {
         e.zonaObjetivo = &caja;
         e.pantallaResultados = &resultados;
         e.uisAdicionalesAOcultar = {hud.grupoOleada, hud.grupoDescanso};
-        e.sonidoTickContador = engine::AudioClip::create("tick_post_oleadas", 0.1f);
+        e.sonidoTickContador = engine::AudioLibrary::clip("tick_post_oleadas");
     });
 }
 

@@ -10,6 +10,7 @@
 #include "content/scenes/ops_map.h"
 #include "data/Scrb_CharacterSpawnData.h"
 #include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_library.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/game_object.h"
 #include "engine/fx/light.h"
@@ -77,7 +78,7 @@ engine::AudioSource& Cue(GameObject& padre, const std::string& clip) {
     o.transform().setParent(&padre.transform(), false);
     engine::AudioSource& s = o.addComponent<engine::AudioSource>();
     s.playOnAwake = false;
-    s.clip = engine::AudioClip::create(clip, 0.4f);
+    s.clip = engine::AudioLibrary::clip(clip);
     return s;
 }
 
@@ -185,7 +186,7 @@ void ConstruirSeleccionDePersonajes() {
         engine::AudioSource& voz = c.gameObject().addComponent<engine::AudioSource>();
         voz.playOnAwake = false;
         c.audioSource = &voz;
-        c.selectSound = engine::AudioClip::create("Personajes_Elegido", 0.6f);
+        c.selectSound = engine::AudioLibrary::clip("Personajes_Elegido");
         c.gameplaySceneName = kEscenaOpsMap;
     });
 
@@ -204,7 +205,7 @@ void ConstruirSeleccionDePersonajes() {
         engine::AudioSource& voz = p.gameObject().addComponent<engine::AudioSource>();
         voz.playOnAwake = false;
         p.audioSource = &voz;
-        p.selectSound = engine::AudioClip::create("Personajes_Elegido", 0.6f);
+        p.selectSound = engine::AudioLibrary::clip("Personajes_Elegido");
         p.gameplaySceneName = kEscenaOpsMap;
     });
 

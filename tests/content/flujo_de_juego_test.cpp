@@ -23,11 +23,17 @@
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
 #include "frontend/CloudSpawner.h"
+#include "frontend/MenuEscape.h"
+#include "frontend/Scr_CharacterSelectPanel.h"
 #include "frontend/Scr_LoadingScreen.h"
+#include "frontend/Scr_LobbyManager.h"
 #include "frontend/Scr_MapSelectorManager.h"
 #include "frontend/TitleScreenScroll.h"
+#include "frontend/ViewerControler.h"
 #include "match/Scr_CharacterSelectionManager.h"
 #include "match/Scr_CharacterSpawner.h"
+#include "match/Scr_PantallaDerrota.h"
+#include "match/Scr_PantallaResultados.h"
 #include "match/Scr_WaveManager.h"
 #include "match/jugador_guionado.h"
 #include "support/engine_fixture.h"
@@ -192,6 +198,20 @@ TEST_F(FlujoDeJuegoTest, TheMenusSecondRowOpensTheNewsBoardAndTheGalleryOverTheM
         if (e.level != engine::LogLevel::Info) ADD_FAILURE() << e.text;
 }
 
+// The scenes a scene can go on to, by the names its components hold.
+std::vector<std::string> escenasNombradas(const engine::Engine& e) {
+    std::vector<std::string> out;
+    for (const auto* c : e.findAll<ViewerControler>(true)) out.push_back(c->gameplaySceneName);
+    for (const auto* c : e.findAll<Scr_CharacterSelectPanel>(true)) out.push_back(c->gameplaySceneName);
+    for (const auto* c : e.findAll<Scr_MapSelectorManager>(true))
+        for (const auto& mapa : c->maps) out.push_back(mapa.sceneName);
+    for (const auto* c : e.findAll<Scr_LobbyManager>(true)) out.push_back(c->mainMenuSceneName);
+    for (const auto* c : e.findAll<Scr_PantallaResultados>(true)) out.push_back(c->nombreEscenaSiguiente);
+    for (const auto* c : e.findAll<Scr_PantallaDerrota>(true)) out.push_back(c->nombreMenuPrincipal);
+    for (const auto* c : e.findAll<MenuEscape>(true)) out.push_back(c->nombreMenuPrincipal);
+    return out;
+}
+
 // Long enough for what a scene starts to reach what it loads by name or path: routines, the menus'
 // settings, past the map's loading screen to its music and first wave timer.
 TEST_F(FlujoDeJuegoTest, EveryRegisteredSceneRunsWithoutAWarning) {
@@ -204,6 +224,8 @@ TEST_F(FlujoDeJuegoTest, EveryRegisteredSceneRunsWithoutAWarning) {
         ASSERT_TRUE(eng().loadSceneNow(nombre));
         stepSeconds(20);
         EXPECT_EQ(escena(), nombre) << "a scene opened on its own stays open";
+        for (const std::string& destino : escenasNombradas(eng()))
+            EXPECT_TRUE(eng().hasScene(destino)) << "a way on to '" << destino << "'";
         const auto esperado = avisoEsperado.find(nombre);
         for (const auto& e : log().entries())
             if (e.level != engine::LogLevel::Info &&

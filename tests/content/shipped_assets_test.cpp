@@ -18,6 +18,7 @@
 #include "data/Scrb_PlayerStats.h"
 #include "data/Scrb_WeaponData.h"
 #include "engine/anim/animator.h"
+#include "engine/audio/audio_library.h"
 #include "engine/core/scene_manager.h"
 #include "engine/io/definition_assets.h"
 #include "frontend/RecompensasDeSobre.h"
@@ -45,10 +46,11 @@ protected:
 };
 
 TEST_F(ShippedAssetsTest, EveryAssetLoadsWithoutAWarning) {
-    const Kind kinds[] = {
-        kind<Scrb_NpcStats>(),           kind<Scrb_PlantData>(),       kind<Scrb_BossZombie>(),
-        kind<Scrb_WeaponData>(),         kind<Scrb_PlayerStats>(),     kind<Scrb_RabitoDeGatoData>(),
-        kind<Scrb_CharacterSpawnData>(), kind<Scrb_AutorevivirData>(), kind<Scrb_StickerPackData>()};
+    const Kind kinds[] = {kind<Scrb_NpcStats>(),           kind<Scrb_PlantData>(),
+                          kind<Scrb_BossZombie>(),         kind<Scrb_WeaponData>(),
+                          kind<Scrb_PlayerStats>(),        kind<Scrb_RabitoDeGatoData>(),
+                          kind<Scrb_CharacterSpawnData>(), kind<Scrb_AutorevivirData>(),
+                          kind<Scrb_StickerPackData>(),    kind<engine::AudioClipAsset>()};
     std::error_code ec;
     for (const auto& folder : std::filesystem::directory_iterator(DefinitionAssets::root(), ec)) {
         const std::string name = folder.path().filename().string();

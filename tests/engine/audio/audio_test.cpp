@@ -1,15 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_library.h"
 #include "engine/audio/audio_listener.h"
 #include "engine/audio/audio_mixer.h"
 #include "engine/audio/audio_source.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/engine.h"
 #include "engine/core/time.h"
+#include "engine/io/definition_assets.h"
 #include "support/engine_fixture.h"
 
 using namespace engine;
@@ -266,6 +270,40 @@ TEST_F(AudioTest, MixerParameters) {
     auto& s = makeSource("Radio");
     s.outputMixerGroup = music;
     EXPECT_EQ(s.outputMixerGroup->mixer.lock()->name(), "Master");
+}
+
+}  // namespace
+
+namespace {
+
+// A clip the game ships is a sound asset of its own: read the first time it is named, refused with the
+// usual warnings when its file is missing or wrong.
+TEST_F(AudioTest, AClipNobodyRegisteredIsReadFromItsSoundAsset) {
+    DefinitionAssets::setRoot(dataDir() / "assets");
+    auto write = [](std::string_view name, std::string_view text) {
+        const auto path = DefinitionAssets::pathOf(AudioClipAsset::kAssetKind, name);
+        std::filesystem::create_directories(path.parent_path());
+        std::ofstream(path) << text;
+    };
+    write("Campana", R"({"length": 1.5})");
+    write("Eterna", R"({"length": 7200})");
+
+    const AudioClipPtr campana = AudioLibrary::find("Campana");
+    ASSERT_TRUE(campana);
+    EXPECT_EQ(campana->name, "Campana");
+    EXPECT_EQ(campana->length, 1.5f);
+    EXPECT_EQ(AudioLibrary::clip("Campana"), campana) << "registered once read";
+    EXPECT_EQ(log().count(LogLevel::Warning), 0);
+
+    EXPECT_FALSE(AudioLibrary::find("Nada"));
+    EXPECT_EQ(log().count(LogLevel::Warning), 0) << "a lookup that reports its own miss";
+    EXPECT_FALSE(AudioLibrary::clip("Nada"));
+    EXPECT_TRUE(log().contains(LogLevel::Warning, "no sounds asset 'Nada'"));
+
+    log().clear();
+    ASSERT_TRUE(AudioLibrary::clip("Eterna"));
+    EXPECT_EQ(AudioLibrary::clip("Eterna")->length, 0.0f) << "an hour at most";
+    EXPECT_TRUE(log().contains(LogLevel::Warning, "length"));
 }
 
 }  // namespace
