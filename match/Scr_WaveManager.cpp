@@ -171,7 +171,7 @@ engine::Routine Scr_WaveManager::WaveRoutine() {
             co_await EjecutarTumbasWave();
             co_await EsperarMuerteZombies();
         } else {
-            co_await sp->SpawnWaveTotal();
+            co_await EsperarSpawn();
             co_await EsperarMuerteZombies();
         }
 
@@ -224,6 +224,26 @@ engine::Routine Scr_WaveManager::EsperarMuerteZombies() {
         }
         sp->NotificarZombies();
         co_await engine::wait::seconds(kEsperaPuntoDos);
+    }
+}
+
+// A phase opens only once enough of the last one is dead: zombies that never die (gone off patrolling,
+// stuck) would hold the spawning, and so the wave, for good.
+engine::Routine Scr_WaveManager::EsperarSpawn() {
+    Scr_NPCSpawner* sp = spawner.get();
+    if (!sp) co_return;
+    const engine::RoutineHandle spawn = startRoutine(sp->SpawnWaveTotal());
+    engine::RoutineHandle vigia = startRoutine(CortarSpawnAtascado(spawn));
+    co_await engine::wait::routine(spawn);
+    stopRoutine(vigia);
+}
+
+engine::Routine Scr_WaveManager::CortarSpawnAtascado(engine::RoutineHandle spawn) {
+    co_await engine::wait::seconds(kEsperaPuntoDos * kChequeosMaximos);
+    if (!spawn.running()) co_return;
+    if (Scr_NPCSpawner* sp = spawner.get()) {
+        sp->CancelarSpawnActual();
+        sp->ForzarLimpiezaNPCs();
     }
 }
 

@@ -146,6 +146,9 @@ public:
     engine::Routine WaveRoutine();
     engine::Routine RutinaEsperaDescanso(float d);
     engine::Routine EsperarMuerteZombies();
+    // The wave's spawning, given up with its NPCs once it has held the wave as long as the death wait may.
+    engine::Routine EsperarSpawn();
+    engine::Routine CortarSpawnAtascado(engine::RoutineHandle spawn);
     engine::Routine EsperarConContrarreloj();
     engine::Routine MarcarSpawnFinalizado(engine::RoutineHandle r);
     engine::Routine EjecutarTumbasWave();

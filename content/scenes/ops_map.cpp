@@ -3,6 +3,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "ai/Scr_BasicNPC.h"
+#include "ai/Scr_PotInteraction.h"
 #include "combat/GameInput.h"
 #include "combat/MobileUIControls.h"
 #include "combat/Scr_PlayerUI.h"
@@ -205,19 +206,25 @@ engine::RectTransform& buildHudAndSpawner() {
     return engine::ensureRectTransform(hud);
 }
 
-// Shows a structure's state: grey until raised, blue while standing, dark once destroyed.
+// Shows a structure's state: grey until raised (a mini base: until active), blue while standing (a mini base:
+// orange), dark once destroyed.
 class AspectoEstructura : public engine::Component {
 public:
     HUERTO_COMPONENT(AspectoEstructura)
     engine::Ref<EstructuraSalud> estructura;
+    engine::Ref<MiniBaseSalud> miniBase;
     engine::Ref<engine::ShapeRenderer> forma;
     void update() override {
-        const EstructuraSalud* e = estructura.get();
         engine::ShapeRenderer* f = forma.get();
-        if (!e || !f) return;
-        f->color = e->EstaDestruida()       ? Palette::structureDown
-                   : e->estructuraLevantada ? Palette::structureRaised
-                                            : Palette::neutral;
+        if (!f) return;
+        if (const EstructuraSalud* e = estructura.get())
+            f->color = e->EstaDestruida()       ? Palette::structureDown
+                       : e->estructuraLevantada ? Palette::structureRaised
+                                                : Palette::neutral;
+        else if (const MiniBaseSalud* b = miniBase.get())
+            f->color = b->EstaDestruida() ? Palette::structureDown
+                       : b->EstaActiva()  ? engine::Color{0.95f, 0.6f, 0.2f, 1}
+                                          : Palette::neutral;
     }
 };
 
@@ -234,8 +241,16 @@ void vestirPartida() {
         aspecto.estructura = e;
         aspecto.forma = &shape;
     }
-    for (MiniBaseSalud* b : engine::findAll<MiniBaseSalud>(true))
-        look(b->gameObject(), PrimitiveKind::Box, Palette::zombie, {2.5f, 1.2f, 2.5f}).offset = {0, 0.6f, 0};
+    for (MiniBaseSalud* b : engine::findAll<MiniBaseSalud>(true)) {
+        auto& shape = look(b->gameObject(), PrimitiveKind::Box, Palette::neutral, {2.5f, 1.2f, 2.5f});
+        shape.offset = {0, 0.6f, 0};
+        auto& aspecto = b->gameObject().addComponent<AspectoEstructura>();
+        aspecto.miniBase = b;
+        aspecto.forma = &shape;
+    }
+    for (Scr_PotInteraction* m : engine::findAll<Scr_PotInteraction>(true))
+        look(m->gameObject(), PrimitiveKind::Cylinder, {0.6f, 0.35f, 0.2f, 1}, {0.9f, 0.3f, 0.9f}).offset = {
+            0, 0.3f, 0};
     for (Scr_EstructuraSpawner* l : engine::findAll<Scr_EstructuraSpawner>(true))
         look(l->gameObject(), PrimitiveKind::Box, {0.45f, 0.45f, 0.5f, 1}, {1, 1.4f, 0.35f}).offset = {
             0, 0.7f, 0};

@@ -9,8 +9,9 @@ class RectTransform;
 
 namespace content {
 
-// The post-wave event's target zone: a box of 6 x 4 x 6 m centred here.
-inline constexpr glm::vec3 kCentroZonaObjetivo{0, 1, 20};
+// The post-wave event's target zone: a box of 6 x 4 x 6 m centred here, behind the player's start and
+// away from the spawn points, so that the run to it crosses the garden.
+inline constexpr glm::vec3 kCentroZonaObjetivo{0, 1, -20};
 
 void AgregarPantallasDePartida(engine::RectTransform& canvas);
 

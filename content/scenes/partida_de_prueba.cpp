@@ -155,8 +155,10 @@ void ConstruirObjetosDePartida(engine::RectTransform& canvas) {
     oleadas.setActive(false);
     oleadas.addComponent<engine::AudioSource>();
     Scr_NPCSpawner& spawner = oleadas.addComponent<Scr_NPCSpawner>();
-    const std::array<glm::vec3, 4> puntos = {glm::vec3{-20, 0, 20}, glm::vec3{20, 0, 20},
-                                             glm::vec3{-20, 0, -20}, glm::vec3{20, 0, -20}};
+    // Across the far side of the garden, in front of the player as the match starts: the zombies are seen
+    // coming, and the target zone lies behind.
+    const std::array<glm::vec3, 4> puntos = {glm::vec3{-22, 0, 24}, glm::vec3{-8, 0, 27}, glm::vec3{8, 0, 27},
+                                             glm::vec3{22, 0, 24}};
     for (std::size_t i = 0; i < puntos.size(); ++i) {
         Scr_NPCSpawner::DatosPuntoSpawn p;
         p.nombreDelPunto = "Punto de Spawn " + std::to_string(i + 1);
@@ -182,7 +184,8 @@ void ConstruirObjetosDePartida(engine::RectTransform& canvas) {
     manager.OnOleadaPerfecta.add(sumarCerebros);
 
     const engine::SpriteHandle iconoBase = engine::UiAssets::addSprite("IconoMiniBase", 28, 28);
-    for (const glm::vec3 p : {glm::vec3{-14, 0, 4}, glm::vec3{14, 0, 4}}) {
+    // On the zombies' way in from the spawn points, where the player sees them fall on the bases.
+    for (const glm::vec3 p : {glm::vec3{-6, 0, 15}, glm::vec3{6, 0, 15}}) {
         engine::GameObject& o = En("MiniBase", p);
         MiniBaseSalud& b = o.addComponent<MiniBaseSalud>();
         b.canvasIndicador = &canvas;

@@ -235,6 +235,27 @@ TEST_F(WaveManagerTest, ARushWaveFollowsTheEndWaitWithoutARest) {
              {"todas 5", 35}});
 }
 
+TEST_F(WaveManagerTest, APhaseWhoseNPCsNeverDieHoldsTheWaveNoLongerThanTheDeathWaitWould) {
+    partida(LimiteOleadas::Cinco).eventosDisponibles.clear();
+    punto(3);
+    punto(3);
+    sp->minPuntosActivos = sp->maxPuntosActivos = 2;  // two phases of one point each
+    arrancar();
+    avanzarHasta(319.5);
+    EXPECT_EQ(sp->SpawnedNPCsTotal(), 3) << "the second phase waits for the first one's dead";
+    EXPECT_EQ(engine::findAll<Scr_BasicNPC>().size(), 3u);
+    avanzarHasta(323);
+    // Given up 300 s into the wave; the phase sees it at its next check of 0.2 s, then the 2 s end wait.
+    esperar({{"descanso 20.0", 0},
+             {"aviso 5.0", 15},
+             {"iniciada 1 00", 20},
+             {"monedas 25", 322.1},
+             {"perfecta", 322.1},
+             {"descanso 21.5", 322.1}});
+    EXPECT_TRUE(engine::findAll<Scr_BasicNPC>().empty());
+    EXPECT_EQ(sp->SpawnedNPCsTotal(), 3) << "the rest of the wave is given up";
+}
+
 TEST_F(WaveManagerTest, ATimeAttackAtItsLimitRemovesTheNPCsAndDamagesEveryStructure) {
     partida(LimiteOleadas::Cinco).tiempoLimiteContrarreloj = 3;
     punto(2);
