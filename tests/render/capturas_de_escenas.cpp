@@ -11,6 +11,7 @@
 #include <string>
 
 #include "ai/RegistrosNpc.h"
+#include "ai/Scr_BasicNPC.h"
 #include "combat/GameInput.h"
 #include "combat/Scr_PlayerStats.h"
 #include "content/scenes/menu_principal.h"
@@ -194,7 +195,17 @@ private:
         // Back where the match put the player, looking over the garden as the zombies come in.
         jugador().transform().setPosition(salida);
         exigir(hasta([] { return RegistrosNpc::AllNPCs.size() >= 3; }, 60 * 20), "zombies on the map");
-        segundos(6);
+        // Until the first of them is well into the garden, or long enough that they would be.
+        hasta(
+            [&] {
+                for (const engine::Ref<Scr_BasicNPC>& r : RegistrosNpc::AllNPCs)
+                    if (const Scr_BasicNPC* n = r.get();
+                        n && glm::distance(n->transform().position(), salida) < 16.0f)
+                        return true;
+                return false;
+            },
+            60 * 20);
+        segundos(1);
     }
 
     void ko() {
