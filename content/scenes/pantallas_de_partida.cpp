@@ -164,8 +164,8 @@ void AgregarMenuPausa(engine::GameObject& lienzo) {
         engine::GameObject& panel = Pantalla("PanelPausa", lienzo, kVelo);
         p.panelMenu = &panel;
         panel.setActive(false);
-        Rotulo("TituloPausa", panel, {0, 250}, {600, 90}, 72, "PAUSA");
-        p.labelPlayerName = &Rotulo("NombreJugadorPausa", panel, {0, 185}, {600, 40}, 28);
+        Rotulo("TituloPausa", panel, {0, 175}, {600, 90}, 72, "PAUSA");
+        p.labelPlayerName = &Rotulo("NombreJugadorPausa", panel, {0, 112}, {600, 40}, 28);
         p.fuenteAudio = &p.gameObject().addComponent<engine::AudioSource>();
         p.fuenteAudio->playOnAwake = false;
         p.sonidoPausa = engine::AudioLibrary::clip("pausa");
@@ -176,7 +176,7 @@ void AgregarMenuPausa(engine::GameObject& lienzo) {
             {"MenuPrincipal", "MENÚ PRINCIPAL", &MenuEscape::VolverAlMenuPrincipal},
             {"Salir", "SALIR DEL JUEGO", &MenuEscape::SalirDelJuego},
         };
-        float y = 90;
+        float y = 35;
         for (auto [nombre, etiqueta, accion] : botones) {
             BotonCentrado(std::string("Boton") + nombre, panel, {0, y}, {320, 64}, etiqueta,
                           Llamar(menu, accion));
