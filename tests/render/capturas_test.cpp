@@ -1,8 +1,7 @@
 // Every screen a player meets, from the menus to the end of a match, drawn in a real window under a
 // virtual X server (by the huerto_capturas program) and looked at: the run warns of nothing, each picture
 // decodes, is a real picture rather than one flat fill, and differs clearly from every other one. The
-// pictures stay in
-// build/test/capturas/ (one PNG per screen, named after it) for a person to look at.
+// pictures stay in build/test/capturas/ (one PNG per screen, named after it) for a person to look at.
 #include <gtest/gtest.h>
 
 #include <algorithm>
