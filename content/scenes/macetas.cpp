@@ -13,6 +13,7 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/layers.h"
 #include "engine/physics/rigid_body.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/selectable.h"
 
 namespace content {
@@ -71,10 +72,29 @@ void Panel(Scr_PotInteraction& pot, engine::GameObject& lienzo, const std::strin
     pot.interactionPrompt = &aviso.gameObject();
 }
 
+// The pots' panels and prompts on a canvas of their own, drawn over the HUD's canvas so that no marker the
+// HUD gains during the match covers an open panel; scaled as the HUD is.
+engine::RectTransform& LienzoDeMacetas(const engine::RectTransform& hud) {
+    engine::GameObject& o = engine::GameObject::create("CanvasMacetas");
+    o.setActive(false);
+    o.addComponent<engine::Canvas>().sortingOrder = 1;
+    engine::RectTransform& rt = engine::ensureRectTransform(o);
+    if (const auto* escala = hud.gameObject().getComponent<engine::CanvasScaler>()) {
+        auto& propia = o.addComponent<engine::CanvasScaler>();
+        propia.uiScaleMode = escala->uiScaleMode;
+        propia.scaleFactor = escala->scaleFactor;
+        propia.referenceResolution = escala->referenceResolution;
+        propia.matchWidthOrHeight = escala->matchWidthOrHeight;
+    }
+    o.setActive(true);
+    return rt;
+}
+
 }  // namespace
 
 void AgregarMacetas(engine::RectTransform& canvas) {
     registerPlantTemplates(engine::Engine::get());
+    engine::RectTransform& lienzo = LienzoDeMacetas(canvas);
     for (std::size_t m = 0; m < kMacetasDePartida.size(); ++m) {
         const std::string nombre = "Maceta " + std::to_string(m + 1);
         engine::GameObject& o = engine::GameObject::create(nombre);
@@ -88,7 +108,7 @@ void AgregarMacetas(engine::RectTransform& canvas) {
         engine::GameObject& punto = Hijo(o, "PuntoDePlanta");
         punto.transform().setLocalPosition({0, 0.3f, 0});
         pot.plantSpawnPoint = &punto.transform();
-        Panel(pot, canvas.gameObject(), nombre);
+        Panel(pot, lienzo.gameObject(), nombre);
         // The trigger moves with nothing: a kinematic body makes it see the player's body come and go.
         engine::GameObject& rango = Hijo(o, "Rango");
         // Out of the aim rays' way: the weapons aim through it.
