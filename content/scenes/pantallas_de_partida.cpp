@@ -105,11 +105,11 @@ Scr_PantallaResultados& AgregarPantallaResultados(engine::GameObject& lienzo) {
                                          {0.98f, 0.8f, 0.2f, 1},
                                          {0.45f, 0.6f, 0.95f, 1},
                                          {0.85f, 0.4f, 0.25f, 1}};
+        const engine::AudioClipPtr pegatina = engine::AudioLibrary::clip("Resultados_Pegatina");
         for (int i = 0; i < 5; ++i) {
             Placa("Pegatina " + std::to_string(i + 1), pegatinas,
                   {-300.0f + 150.0f * static_cast<float>(i), 0}, {120, 120}, colores[i]);
-            r.sonidosPegatinas.push_back(
-                engine::AudioClip::create("pegatina_" + std::to_string(i + 1), 0.3f));
+            r.sonidosPegatinas.push_back(pegatina);
         }
         r.textoOleadas = &Rotulo("OleadasSuperadas", contenedor, {0, -150}, {800, 60}, 44);
         engine::Image& victoria =
@@ -123,11 +123,11 @@ Scr_PantallaResultados& AgregarPantallaResultados(engine::GameObject& lienzo) {
         Rotulo("TextoDerrotaResultados", derrota.gameObject(), {0, 0}, {640, 120}, 80, "DERROTA");
         r.derrotaGO = &derrota.gameObject();
         r.derrotaRect = derrota.rectTransform();
-        r.sonidoDesplazamientoSuelo = engine::AudioClip::create("resultados_suelo", 0.4f);
-        r.sonidoDesplazamientoMural = engine::AudioClip::create("resultados_mural", 0.4f);
-        r.sonidoTextoOleadas = engine::AudioClip::create("resultados_oleadas", 0.4f);
-        r.sonidoVictoria = engine::AudioClip::create("resultados_victoria", 2);
-        r.sonidoDerrota = engine::AudioClip::create("resultados_derrota", 2);
+        r.sonidoDesplazamientoSuelo = engine::AudioLibrary::clip("Resultados_Suelo");
+        r.sonidoDesplazamientoMural = engine::AudioLibrary::clip("Resultados_Mural");
+        r.sonidoTextoOleadas = engine::AudioLibrary::clip("Resultados_Oleadas");
+        r.sonidoVictoria = engine::AudioLibrary::clip("Resultados_Victoria");
+        r.sonidoDerrota = engine::AudioLibrary::clip("Resultados_Derrota");
         r.audioSource = &r.gameObject().addComponent<engine::AudioSource>();
         r.audioSource->playOnAwake = false;
         r.nombreEscenaSiguiente = "MenuPrincipal";
@@ -164,8 +164,8 @@ void AgregarMenuPausa(engine::GameObject& lienzo) {
         engine::GameObject& panel = Pantalla("PanelPausa", lienzo, kVelo);
         p.panelMenu = &panel;
         panel.setActive(false);
-        Rotulo("TituloPausa", panel, {0, 250}, {600, 90}, 72, "PAUSA");
-        p.labelPlayerName = &Rotulo("NombreJugadorPausa", panel, {0, 185}, {600, 40}, 28);
+        Rotulo("TituloPausa", panel, {0, 175}, {600, 90}, 72, "PAUSA");
+        p.labelPlayerName = &Rotulo("NombreJugadorPausa", panel, {0, 112}, {600, 40}, 28);
         p.fuenteAudio = &p.gameObject().addComponent<engine::AudioSource>();
         p.fuenteAudio->playOnAwake = false;
         p.sonidoPausa = engine::AudioLibrary::clip("pausa");
@@ -176,7 +176,7 @@ void AgregarMenuPausa(engine::GameObject& lienzo) {
             {"MenuPrincipal", "MENÚ PRINCIPAL", &MenuEscape::VolverAlMenuPrincipal},
             {"Salir", "SALIR DEL JUEGO", &MenuEscape::SalirDelJuego},
         };
-        float y = 90;
+        float y = 35;
         for (auto [nombre, etiqueta, accion] : botones) {
             BotonCentrado(std::string("Boton") + nombre, panel, {0, y}, {320, 64}, etiqueta,
                           Llamar(menu, accion));

@@ -1,5 +1,5 @@
 // Plays through the shipped scenes in a real window as a player would reach them, and writes a PNG of
-// each screen into the folder given: main menu, options, a pack's reveal, character selection, the
+// each screen into the folder given: title, main menu, options, a pack's reveal, character selection, the
 // map mid-wave, the KO, the defeat and the results. The menus are driven by pointer presses on their named
 // controls; the match's screens by the game's own operations. Exit 0 when every picture was written, 77
 // when no GL window can be opened, 1 (with the reason on stderr) when a step did not happen.
@@ -11,6 +11,7 @@
 #include <string>
 
 #include "ai/RegistrosNpc.h"
+#include "ai/Scr_BasicNPC.h"
 #include "combat/GameInput.h"
 #include "combat/Scr_PlayerStats.h"
 #include "content/scenes/menu_principal.h"
@@ -22,6 +23,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/core/time.h"
 #include "engine/input/input.h"
 #include "engine/io/data_folder.h"
 #include "engine/io/screenshot.h"
@@ -29,6 +31,7 @@
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
 #include "frontend/Scr_LoadingScreen.h"
+#include "frontend/TitleScreenScroll.h"
 #include "match/EstructuraSalud.h"
 #include "match/Scr_CharacterSpawner.h"
 #include "match/Scr_PantallaDerrota.h"
@@ -36,6 +39,7 @@
 #include "match/Scr_PlayerCoins.h"
 #include "match/Scr_WaveManager.h"
 #include "match/jugador_guionado.h"
+#include "support/pulsar_control.h"
 
 namespace {
 
@@ -59,6 +63,8 @@ public:
     void jugar() {
         eng_.loadSceneNow(content::firstScene());
         segundos(1);
+        capturar("titulo");
+        pasarTitulo();
         capturar("menu_principal");
 
         pulsar("Opciones");
@@ -107,8 +113,12 @@ public:
         segundos(0.5);
         capturar("pausa");
         pulsar("BotonReanudar");
+        exigir(engine::Time::timeScale() == 1, "the pause menu's first button resumes the match");
         derrota();
         capturar("derrota");
+        pulsar("BotonDerrotaMenu");
+        exigir(hasta([&] { return escena() == content::kEscenaMenuPrincipal; }, 120),
+               "the defeat's menu button fades to the menu");
     }
 
 private:
@@ -124,18 +134,10 @@ private:
     }
     std::string escena() const { return eng_.activeSceneName(); }
 
-    // A press and release of the mouse over the middle of a shown control, a frame for each step.
     void pulsar(const std::string& nombre) {
-        engine::GameObject* o = engine::GameObject::find(nombre);
+        const engine::GameObject* o = engine::GameObject::find(nombre);
         exigir(o && o->activeInHierarchy(), "'" + nombre + "' on show in " + escena());
-        const auto esquinas = o->getComponent<engine::RectTransform>()->worldCorners();
-        engine::ScriptedInput& raton = engine::Input::device();
-        raton.setMousePosition((glm::vec2(esquinas[0]) + glm::vec2(esquinas[2])) * 0.5f);
-        eng_.step(kFrame);
-        raton.pressMouseButton(0);
-        eng_.step(kFrame);
-        raton.releaseMouseButton(0);
-        eng_.step(kFrame);
+        testing_support::PulsarControl(*o, [&] { eng_.step(kFrame); });
     }
 
     std::string texto(const std::string& nombre) const {
@@ -155,9 +157,16 @@ private:
         std::printf("%s\n", archivo.c_str());
     }
 
+    // The menu scene opens on its title: a press, then its slide to the end.
+    void pasarTitulo() {
+        pulsar("BotonTitulo");
+        segundos(TitleScreenScroll::DURATION + 0.2);
+    }
+
     void menuPrincipal() {
         eng_.loadSceneNow(content::kEscenaMenuPrincipal);
         segundos(0.5);
+        if (engine::GameObject::find("BotonTitulo")) pasarTitulo();
     }
 
     Scr_PlayerStats& jugador() {
@@ -175,6 +184,7 @@ private:
                "the loading screen ends");
         const Scr_WaveManager* oleadas = engine::findFirst<Scr_WaveManager>();
         exigir(oleadas, "a wave manager on the map");
+        const glm::vec3 salida = jugador().transform().position();
         exigir(hasta(
                    [&] {
                        partida_test::LevantarEstructuras(jugador().transform());
@@ -182,8 +192,20 @@ private:
                    },
                    60 * 90),
                "the first wave starts");
+        // Back where the match put the player, looking over the garden as the zombies come in.
+        jugador().transform().setPosition(salida);
         exigir(hasta([] { return RegistrosNpc::AllNPCs.size() >= 3; }, 60 * 20), "zombies on the map");
-        segundos(3);
+        // Until the first of them is well into the garden, or long enough that they would be.
+        hasta(
+            [&] {
+                for (const engine::Ref<Scr_BasicNPC>& r : RegistrosNpc::AllNPCs)
+                    if (const Scr_BasicNPC* n = r.get();
+                        n && glm::distance(n->transform().position(), salida) < 16.0f)
+                        return true;
+                return false;
+            },
+            60 * 20);
+        segundos(1);
     }
 
     void ko() {

@@ -1,13 +1,14 @@
 // Every screen a player meets, from the menus to the end of a match, drawn in a real window under a
-// virtual X server (by the huerto_capturas program) and looked at: each picture decodes, is a real
-// picture rather than one flat fill, and differs clearly from every other one. The pictures stay in
-// build/test/capturas/ (one PNG per screen, named after it) for a person to look at.
+// virtual X server (by the huerto_capturas program) and looked at: the run warns of nothing, each picture
+// decodes, is a real picture rather than one flat fill, and differs clearly from every other one. The
+// pictures stay in build/test/capturas/ (one PNG per screen, named after it) for a person to look at.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <sstream>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -24,6 +25,7 @@ using testing_support::shellQuoted;
 
 // In the order the program reaches them.
 const char* const kPantallas[] = {
+    "titulo",                // the title over its garden panorama
     "menu_principal",        // the main menu's buttons and player name
     "opciones",              // the options panel, its first tab
     "tienda_revelado",       // a pack bought in the shop, its first card in the spotlight
@@ -78,6 +80,11 @@ TEST(CapturasTest, EveryScreenIsDrawnAndDiffersFromTheOthers) {
     fs::remove_all(datos, ec);
     if (r.exitCode == 77) GTEST_SKIP() << "no GL window under Xvfb here: " << r.output;
     ASSERT_EQ(r.exitCode, 0) << r.output;
+    // The game's own warnings and errors start their line so; a screen that names a missing clip or
+    // sprite says it there.
+    std::istringstream lineas(r.output);
+    for (std::string linea; std::getline(lineas, linea);)
+        if (linea.rfind("warning: ", 0) == 0 || linea.rfind("error: ", 0) == 0) ADD_FAILURE() << linea;
 
     std::map<std::string, Pixels> fotos;
     for (const char* nombre : kPantallas) {

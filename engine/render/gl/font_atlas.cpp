@@ -30,14 +30,20 @@ bool FontAtlas::load(const std::string& path) {
         return false;
     }
     std::vector<unsigned char> pixels(kSize * kSize);
-    std::array<stbtt_bakedchar, kCount> baked{};
-    if (stbtt_BakeFontBitmap(ttf.data(), 0, kBakedSize, pixels.data(), kSize, kSize, kFirst, kCount,
-                             baked.data()) == 0) {
+    std::array<stbtt_packedchar, kCount> packed{};
+    stbtt_pack_context pack;
+    // The padding keeps each glyph's neighbours out of the smaller mip levels that small text samples.
+    bool baked = stbtt_PackBegin(&pack, pixels.data(), kSize, kSize, 0, kPadding, nullptr) != 0;
+    if (baked) {
+        baked = stbtt_PackFontRange(&pack, ttf.data(), 0, kBakedSize, kFirst, kCount, packed.data()) != 0;
+        stbtt_PackEnd(&pack);
+    }
+    if (!baked) {
         Log::warning("Renderer: font '" + path + "' cannot be baked: texts are not drawn");
         return false;
     }
     for (int i = 0; i < kCount; ++i) {
-        const auto& b = baked[i];
+        const auto& b = packed[i];
         glyphs_[i] = {static_cast<float>(b.x0),
                       static_cast<float>(b.y0),
                       static_cast<float>(b.x1),
@@ -50,7 +56,10 @@ bool FontAtlas::load(const std::string& path) {
     glBindTexture(GL_TEXTURE_2D, texture_);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, kSize, kSize, 0, GL_RED, GL_UNSIGNED_BYTE, pixels.data());
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glGenerateMipmap(GL_TEXTURE_2D);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    // Small text samples a finer level than the filter would pick, so its strokes stay crisp.
+    glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_LOD_BIAS, -0.7f);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     return true;
 }

@@ -17,7 +17,9 @@ struct GlyphQuad {
 
 class FontAtlas {
 public:
-    static constexpr float kBakedSize = 32.0f;  // pixels; text of other sizes scales these quads
+    // Pixels; text of other sizes scales these quads: big titles are drawn from a sharp bake, and smaller
+    // text from the atlas's mip levels.
+    static constexpr float kBakedSize = 64.0f;
     static constexpr int kFirst = 32, kCount = 224;
 
     // False (with a warning) when the font file cannot be read or baked.
@@ -38,7 +40,7 @@ private:
     struct Baked {
         float x0, y0, x1, y1, xoff, yoff, xadvance;
     };
-    static constexpr int kSize = 512;
+    static constexpr int kSize = 1024, kPadding = 4;
     std::array<Baked, kCount> glyphs_{};
     GLuint texture_ = 0;
 };
