@@ -24,7 +24,6 @@
 #include <sstream>
 #include <string>
 #include <string_view>
-#include <type_traits>
 #include <vector>
 
 #include "ai/RegistrosNpc.h"
@@ -265,6 +264,16 @@ private:
         bool brain = false;
     };
 
+    // Calls f(npc, isBrain) for every live zombie, basic NPCs first, in the game's own order.
+    template <class F>
+    static void forEachZombie(F&& f) {
+        auto visit = [&](const auto* npc, bool brain) {
+            if (npc && !npc->isDead && npc->npcClass == NPC_Class::Zombie) f(*npc, brain);
+        };
+        for (const auto& r : RegistrosNpc::AllNPCs) visit(r.get(), false);
+        for (const auto& r : RegistrosNpc::AllBrainNPCs) visit(r.get(), true);
+    }
+
     // The zombie to shoot: the nearest, counting one at a structure as much nearer, since a lost structure
     // loses the match.
     Target pickZombie(glm::vec3 from) const {
@@ -273,27 +282,22 @@ private:
         std::vector<glm::vec3> guarded;
         for (const EstructuraSalud* e : engine::findAll<EstructuraSalud>())
             if (e->estructuraLevantada && !e->EstaDestruida()) guarded.push_back(e->transform().position());
-        auto consider = [&](const auto* npc) {
-            if (!npc || npc->isDead || npc->npcClass != NPC_Class::Zombie) return;
-            if (!npc->gameObject().activeInHierarchy()) return;
-            if (npc->gameObject().id() == shunned_ && frameNumber() < shunnedUntil_) return;
-            const glm::vec3 p = npc->transform().position() + glm::vec3(0, 1, 0);
+        forEachZombie([&](const auto& npc, bool brain) {
+            if (!npc.gameObject().activeInHierarchy()) return;
+            if (npc.gameObject().id() == shunned_ && frameNumber() < shunnedUntil_) return;
+            const glm::vec3 p = npc.transform().position() + glm::vec3(0, 1, 0);
             const float d = glm::distance(flat(p), flat(from));
             float score = d;
             for (const glm::vec3& g : guarded)
                 if (glm::distance(flat(p), flat(g)) < 6) score -= 15;
             // Whatever blows up or fights hand to hand is shot before it comes close.
-            const std::string& kind = npc->gameObject().name;
+            const std::string& kind = npc.gameObject().name;
             if (d < 16 &&
                 (kind.find("exploder") != std::string::npos || kind.find("bomb") != std::string::npos ||
                  kind.find("cerebro") != std::string::npos))
                 score -= 20;
-            const bool brain = std::is_same_v<std::decay_t<decltype(*npc)>, Scr_NpcBrain>;
-            if (score < best)
-                best = score, t = {p, d, true, npc->gameObject().id(), npc->currentHealth, brain};
-        };
-        for (const auto& r : RegistrosNpc::AllNPCs) consider(r.get());
-        for (const auto& r : RegistrosNpc::AllBrainNPCs) consider(r.get());
+            if (score < best) best = score, t = {p, d, true, npc.gameObject().id(), npc.currentHealth, brain};
+        });
         return t;
     }
 
@@ -308,15 +312,12 @@ private:
             const glm::vec3 p = e->transform().position();
             int near = 0;
             glm::vec3 sum{0.0f};
-            auto count = [&](const auto* npc) {
-                if (!npc || npc->isDead || npc->npcClass != NPC_Class::Zombie) return;
-                const glm::vec3 q = npc->transform().position();
+            forEachZombie([&](const auto& npc, bool) {
+                const glm::vec3 q = npc.transform().position();
                 if (glm::distance(flat(q), flat(p)) >= 12) return;
                 ++near;
                 sum += flat(q);
-            };
-            for (const auto& r : RegistrosNpc::AllNPCs) count(r.get());
-            for (const auto& r : RegistrosNpc::AllBrainNPCs) count(r.get());
+            });
             if (near <= most) continue;
             most = near;
             glm::vec3 toThem = sum / static_cast<float>(near) - flat(p);
@@ -332,18 +333,16 @@ private:
     // Away from every zombie closer than `radius`, the closest counting most; zero when none is.
     static glm::vec3 crowd(glm::vec3 at, float radius) {
         glm::vec3 push{0.0f};
-        auto add = [&](const auto* npc) {
-            if (!npc || npc->isDead || npc->npcClass != NPC_Class::Zombie) return;
-            const glm::vec3 d = flat(at - npc->transform().position());
+        // Brains shoot and dash: kept further off.
+        forEachZombie([&](const auto& npc, bool brain) {
+            const glm::vec3 d = flat(at - npc.transform().position());
             const float l = glm::length(d);
-            const bool brain = std::is_same_v<std::decay_t<decltype(*npc)>, Scr_NpcBrain>;
             if (l < (brain ? radius + 5 : radius) && l > 1e-3f) push += d / (l * l);
-        };
-        for (const auto& r : RegistrosNpc::AllNPCs) add(r.get());
-        for (const auto& r : RegistrosNpc::AllBrainNPCs) add(r.get());
+        });
         return glm::length(push) > 0 ? glm::normalize(push) * 4.0f : push;
     }
 
+    // For the progress lines.
     static std::string structureHealth() {
         std::string out;
         for (const EstructuraSalud* e : engine::findAll<EstructuraSalud>())
@@ -351,8 +350,8 @@ private:
         return out;
     }
 
-    // Something solid between the view and the target.
-    // From the view and from the character's weapon: the shot flies from the one toward what the other sees.
+    // Something solid between the target and the view or the character's weapon: the shot flies from the
+    // one toward what the other sees.
     static bool blocked(glm::vec3 point, glm::vec3 player) {
         const engine::Camera* cam = engine::Camera::main();
         if (!cam) return true;
