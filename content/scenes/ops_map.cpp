@@ -228,10 +228,53 @@ public:
     }
 };
 
-// The match's objects come without looks or bodies: give them theirs.
-void vestirPartida() {
+// A structure's health bar in the top right corner, one row per structure, shown once it is raised; and
+// its prompt over the bottom of the screen, with the ring that fills while the key is held.
+void BarraYAvisoDeHuerto(EstructuraSalud& e, engine::RectTransform& canvas, int i) {
+    engine::GameObject& fila = engine::GameObject::create("Barra " + e.gameObject().name);
+    fila.transform().setParent(&canvas.transform(), false);
+    Colocar(fila, {1, 1}, {-24, -24 - 40 * static_cast<float>(i)}, {280, 32});
+    fila.addComponent<engine::Image>().color = {0, 0, 0, 0.45f};
+    engine::Text& nombre = Texto("Nombre", &fila);
+    Colocar(nombre.gameObject(), {0, 0.5f}, {10, 0}, {100, 28});
+    nombre.text = e.gameObject().name;
+    nombre.fontSize = 20;
+    nombre.alignment = engine::TextAnchor::MiddleLeft;
+    engine::GameObject& relleno = Elemento("Relleno", &fila);
+    Colocar(relleno, {1, 0.5f}, {-8, 0}, {160, 16});
+    engine::Image& barra = relleno.addComponent<engine::Image>();
+    barra.type = engine::ImageType::Filled;
+    barra.fillMethod = engine::FillMethod::Horizontal;
+    e.barraRelleno = &barra;
+    e.contenedorBarraPadre = fila.getComponent<engine::RectTransform>();
+
+    engine::GameObject& aviso = engine::GameObject::create("Aviso " + e.gameObject().name);
+    aviso.transform().setParent(&canvas.transform(), false);
+    Colocar(aviso, {0.5f, 0}, {0, 190}, {560, 48});
+    aviso.addComponent<engine::Image>().color = {0, 0, 0, 0.45f};
+    engine::Text& texto = Texto("Texto", &aviso);
+    Colocar(texto.gameObject(), {0.5f, 0.5f}, {24, 0}, {500, 44});
+    texto.text = "Mantén E para levantar el huerto";
+    texto.fontSize = 26;
+    texto.alignment = engine::TextAnchor::MiddleCenter;
+    engine::GameObject& anillo = Elemento("Carga", &aviso);
+    Colocar(anillo, {0, 0.5f}, {8, 0}, {36, 36});
+    engine::Image& carga = anillo.addComponent<engine::Image>();
+    carga.type = engine::ImageType::Filled;
+    carga.fillMethod = engine::FillMethod::Radial360;
+    carga.color = {1, 0.85f, 0.2f, 1};
+    e.promptUI = &aviso;
+    e.contenedorPromptUI = aviso.getComponent<engine::RectTransform>();
+    e.imagenCargaCircular = &carga;
+}
+
+// The match's objects come without looks or bodies: give them theirs, and the structures their bars and
+// prompts on the HUD.
+void vestirPartida(engine::RectTransform& hud) {
     using engine::LayerMask;
+    int fila = 0;
     for (EstructuraSalud* e : engine::findAll<EstructuraSalud>(true)) {
+        BarraYAvisoDeHuerto(*e, hud, fila++);
         GameObject& o = e->gameObject();
         auto& shape = look(o, PrimitiveKind::Cylinder, Palette::neutral, {2, 1.5f, 2});
         shape.offset = {0, 1.5f, 0};
@@ -281,9 +324,10 @@ void vestirPartida() {
 
 void ConstruirOpsMap() {
     buildGarden();
-    ConstruirObjetosDePartida(buildHudAndSpawner());
+    engine::RectTransform& hud = buildHudAndSpawner();
+    ConstruirObjetosDePartida(hud);
     AgregarMusicaDePartida();
-    vestirPartida();
+    vestirPartida(hud);
 }
 
 }  // namespace content
