@@ -21,6 +21,7 @@
 #include "data/Scr_PlantInventory.h"
 #include "data/Scrb_CharacterSpawnData.h"
 #include "engine/core/engine.h"
+#include "engine/core/log.h"
 #include "engine/io/data_folder.h"
 #include "engine/io/definition_assets.h"
 #include "engine/io/file_io.h"
@@ -124,15 +125,27 @@ TEST_F(GameBinary, TheLongRunReplayPlaysAMatchWithoutAWarning) {
                                  "--data-dir", (dir / "data").string()});
 }
 
+// The number after `label` in the last line of the log that has it, or -1.
+long long numberAfter(const std::string& log, const std::string& label) {
+    const std::regex re(label + " ?([0-9]+)");
+    long long last = -1;
+    for (auto it = std::sregex_iterator(log.begin(), log.end(), re); it != std::sregex_iterator(); ++it)
+        last = std::stoll((*it)[1].str());
+    return last;
+}
+
 // The shipped five-wave replay, from launch through a match on the easiest difficulty to the shop, played by
 // the binary in a fresh profile: it must reach the same game the recorder bot played. What it buys is the
 // pack of the characters not yet owned, so that pack's price and grants are what the files must show.
 TEST_F(GameBinary, TheFiveWaveReplayWinsItsMatchAndBuysAPackWithTheCoinsWon) {
     const std::filesystem::path data = dir / "data";
+    const std::string replay = std::string(HUERTO_SOURCE_DIR) + "/tests/app/cinco_oleadas.txt";
+    // Its frames hold for the seed it was recorded with, which its header gives.
+    const long long seed = numberAfter(engine::readFile(replay).value_or(""), "--seed");
+    ASSERT_GE(seed, 0);
     // It ends through the menu's own exit, long before the bound.
-    runsToTheEndWithoutAWarning(
-        {"--headless", "--fixed-dt", "0.0166666667", "--seed", "5", "--seconds", "3600", "--input",
-         std::string(HUERTO_SOURCE_DIR) + "/tests/app/cinco_oleadas.txt", "--data-dir", data.string()});
+    runsToTheEndWithoutAWarning({"--headless", "--fixed-dt", "0.0166666667", "--seed", std::to_string(seed),
+                                 "--seconds", "3600", "--input", replay, "--data-dir", data.string()});
 
     // Written by the results screen just before it goes back to the menu.
     const int kills = engine::Preferences(data / "preferences.json").getInt("LastMatchKills", -1);
@@ -140,6 +153,9 @@ TEST_F(GameBinary, TheFiveWaveReplayWinsItsMatchAndBuysAPackWithTheCoinsWon) {
 
     engine::setDataFolder(data);
     {
+        // Read outside the game's scenes, the definitions miss the sprites those register: not this test's
+        // business.
+        const engine::LogCapture quiet;
         engine::Engine eng;
         const auto pack = engine::DefinitionAssets::load<Scrb_StickerPackData>("sobre_cosecha");
         ASSERT_TRUE(pack);
@@ -163,15 +179,6 @@ TEST_F(GameBinary, TheFiveWaveReplayWinsItsMatchAndBuysAPackWithTheCoinsWon) {
             << "the pack has no plants";
     }
     engine::setDataFolder({});
-}
-
-// The number after `label` in the last line of the log that has it, or -1.
-long long numberAfter(const std::string& log, const std::string& label) {
-    const std::regex re(label + " ?([0-9]+)");
-    long long last = -1;
-    for (auto it = std::sregex_iterator(log.begin(), log.end(), re); it != std::sregex_iterator(); ++it)
-        last = std::stoll((*it)[1].str());
-    return last;
 }
 
 // Three processes of the real game over UDP on 127.0.0.1: a dedicated server on a port the system picks
