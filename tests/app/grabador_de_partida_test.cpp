@@ -1,8 +1,8 @@
 // The recorder bot: plays the shipped game in-process, booted as the binary boots it, from launch through a
 // five-wave match on the easiest difficulty and the garden map to the shop, choosing its inputs from what it
-// sees, and writes every input it made to tests/app/cinco_oleadas.txt in the --input format. Then it plays
-// the file back with the built binary and checks that the binary reaches the same game (outcome, coins, last
-// kills).
+// sees, and writes every input it made to tests/app/cinco_oleadas.txt in the --input format. It tries seeds
+// in turn until one gives it a won match (the file's header names that seed), then plays the file back with
+// the built binary and checks that the binary reaches the same game (outcome, coins, last kills).
 //
 // Disabled by default; to record a new replay after a change to the menus or the match, from the tree's
 // root, with the test build made (./scripts/test.sh or `cmake --build build/test --target test_app huerto`):
