@@ -204,6 +204,13 @@ TEST_F(FlujoDeJuegoTest, TheMenusSecondRowOpensTheNewsBoardAndTheGalleryOverTheM
         if (e.level != engine::LogLevel::Info) ADD_FAILURE() << e.text;
 }
 
+TEST_F(FlujoDeJuegoTest, TheQuickCharacterPanelsDefaultSceneIsAMatchOnTheGardenMap) {
+    ASSERT_TRUE(eng().loadSceneNow("Gameplay"));
+    stepFrames(1);
+    EXPECT_TRUE(engine::findFirst<Scr_WaveManager>()) << "a match, with its waves";
+    EXPECT_FALSE(engine::findFirst<ViewerControler>()) << "not the character scene again";
+}
+
 // The scenes a scene can go on to, by the names its components hold.
 std::vector<std::string> escenasNombradas(const engine::Engine& e) {
     std::vector<std::string> out;
