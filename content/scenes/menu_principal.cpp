@@ -1,5 +1,6 @@
 #include "content/scenes/menu_principal.h"
 
+#include <initializer_list>
 #include <string>
 
 #include "content/scenes/construccion_ui.h"
@@ -111,6 +112,25 @@ void SelectoresDeOps(GameObject& ops, const std::string& sufijo, engine::Ref<T> 
     BotonDe("Empezar" + sufijo, ops, {540, 160}, "EMPEZAR", destino, &T::StartGameOps);
 }
 
+// A question on a board, with its yes and no under it, over a shade that takes every other press until
+// it is answered; `sufijo` tells the panels' names apart.
+template <class T>
+void Confirmacion(GameObject& panel, const std::string& sufijo, const std::string& pregunta,
+                  engine::Ref<T> destino, void (T::*si)(), void (T::*no)()) {
+    panel.addComponent<engine::Image>().color = {0, 0, 0, 0.5f};
+    Tablero("TableroSalir" + sufijo, panel, {370, 270}, {540, 180});
+    Leyenda("PreguntaSalir" + sufijo, panel, {400, 380}, 480, pregunta);
+    BotonDe("ConfirmarSalir" + sufijo, panel, {400, 300}, "SALIR", destino, si);
+    BotonDe("CancelarSalir" + sufijo, panel, {660, 300}, "CANCELAR", destino, no);
+}
+
+// Tabs whose chosen one turns white and the others grey or see-through: dark labels read on all of them.
+void EtiquetasOscuras(std::initializer_list<engine::Button*> pestanas) {
+    for (engine::Button* p : pestanas)
+        if (engine::Text* t = p->getComponentInChildren<engine::Text>(true))
+            t->color = {0.1f, 0.15f, 0.1f, 1};
+}
+
 // The map carousel of the Ops panel: it binds its arrows itself when it wakes.
 void CarruselDeMapas(GameObject& ops) {
     GameObject& o = Capa("CarruselMapas", ops);
@@ -132,10 +152,14 @@ void ConstruirLobby(GameObject& panel, GameObject& tienda) {
     using Lobby = Scr_LobbyManager;
     Lobby& l = panel.addComponent<Lobby>();
     const engine::Ref<Lobby> lobby = &l;
+    // A room of its own: it hides the menu's stone and takes the presses meant for it.
+    GameObject& fondo = Capa("FondoLobby", panel);
+    fondo.addComponent<engine::Image>().color = {0.12f, 0.16f, 0.1f, 0.97f};
     l.btn_tabOps = &BotonDe("PestanaOpsLobby", panel, {300, 620}, "OPS", lobby, &Lobby::ShowTabOps);
     l.btn_tabShop = &BotonDe("PestanaTiendaLobby", panel, {540, 620}, "TIENDA", lobby, &Lobby::ShowTabShop);
     l.img_tabOpsBackground = l.btn_tabOps->getComponent<engine::Image>();
     l.img_tabShopBackground = l.btn_tabShop->getComponent<engine::Image>();
+    EtiquetasOscuras({l.btn_tabOps.get(), l.btn_tabShop.get()});
     l.panelShop = &tienda;
 
     // Hidden, so that the lobby's first Ops tab shows it with the pickers' labels filled in.
@@ -143,15 +167,19 @@ void ConstruirLobby(GameObject& panel, GameObject& tienda) {
     l.panelPlayOps = &ops;
     SelectoresDeOps(ops, "Lobby", lobby, l.lbl_difficulty, l.lbl_waveLimit);
 
+    Etiqueta("NombreLobby_Rotulo", panel, {40, 672}).text = "JUGADOR";
     l.lbl_playerName1 = &Etiqueta("NombreLobby", panel, {40, 640});
+    Etiqueta("BajasUltimaPartida_Rotulo", panel, {40, 612}).text = "ÚLTIMAS BAJAS";
     l.lbl_lastMatchKills = &Etiqueta("BajasUltimaPartida", panel, {40, 580});
+    // Where the shop's own coin count stands, so the two read as one when the Shop tab shows it.
+    Etiqueta("MonedasLobby_Rotulo", panel, {780, 640}).text = "MONEDAS";
     l.lbl_shopPlayerCoins = &Etiqueta("MonedasLobby", panel, {900, 640});
     l.btn_exitToMenu =
         &BotonDe("SalirLobby", panel, {40, 40}, "VOLVER", lobby, &Lobby::RequestExitToMainMenu);
     GameObject& salir = Panel("PanelSalirLobby", panel);
     l.panelConfirmExit = &salir;
-    BotonDe("ConfirmarSalirLobby", salir, {400, 300}, "SALIR", lobby, &Lobby::ExitToMainMenu);
-    BotonDe("CancelarSalirLobby", salir, {660, 300}, "CANCELAR", lobby, &Lobby::CancelExitToMainMenu);
+    Confirmacion(salir, "Lobby", "¿Volver al menú?", lobby, &Lobby::ExitToMainMenu,
+                 &Lobby::CancelExitToMainMenu);
 
     engine::AudioSource& musica = panel.addComponent<engine::AudioSource>();
     musica.playOnAwake = false;
@@ -240,10 +268,7 @@ Scr_MainMenuManagerNew& ConstruirMenuPrincipal() {
 
         GameObject& salir = Panel("PanelSalir", lienzo);
         m.panelConfirmExit = &salir;
-        Tablero("TableroSalir", salir, {370, 270}, {540, 180});
-        Leyenda("SalirPregunta", salir, {400, 380}, 480, "¿Salir del juego?");
-        Boton("ConfirmarSalir", salir, {400, 300}, "SALIR", menu, &Menu::ConfirmExit);
-        Boton("CancelarSalir", salir, {660, 300}, "CANCELAR", menu, &Menu::CancelExit);
+        Confirmacion(salir, "", "¿Salir del juego?", menu, &Menu::ConfirmExit, &Menu::CancelExit);
 
         // Options: three tabs over two layers on a board right of the stone, the controls of each tab, each
         // named on its left, and the panel's buttons along the board's foot.
@@ -260,9 +285,7 @@ Scr_MainMenuManagerNew& ConstruirMenuPrincipal() {
                               &Menu::ShowOptionsPanelVideo);
         m.btn_oAudio = &Boton("PestanaAudio", *m.panelOptionsBackGround, {780, 620}, "AUDIO", menu,
                               &Menu::ShowOptionsPanelAudio);
-        // The chosen tab turns white: dark labels read on it and on the grey of the others.
-        for (engine::Button* pestana : {m.btn_oControls.get(), m.btn_oVideo.get(), m.btn_oAudio.get()})
-            pestana->getComponentInChildren<engine::Text>(true)->color = {0.1f, 0.15f, 0.1f, 1};
+        EtiquetasOscuras({m.btn_oControls.get(), m.btn_oVideo.get(), m.btn_oAudio.get()});
 
         GameObject& controles = Panel("OpcionesControles", opciones);
         m.panelOptionsControls = &controles;
