@@ -46,7 +46,17 @@ engine::Slider& Deslizador(const std::string& nombre, GameObject& padre, glm::ve
     GameObject& o = Elemento(nombre, &padre);
     Colocar(o, {0, 0}, posicion, {360, 24});
     o.addComponent<engine::Image>().color = {1, 1, 1, 0.5f};
-    return o.addComponent<engine::Slider>();
+    // The bar fills up to the value, so the slider shows where it stands.
+    GameObject& relleno = Elemento(nombre + "_Relleno", &o);
+    Tramo(relleno, {0, 0}, {0, 1});
+    Pintura(relleno, {0.45f, 0.75f, 0.3f, 1});
+    engine::Slider& s = o.addComponent<engine::Slider>();
+    s.onValueChanged.add([r = engine::Ref<engine::RectTransform>(&engine::ensureRectTransform(relleno)),
+                          d = engine::Ref<engine::Slider>(&s)](float) {
+        if (engine::RectTransform* rt = r.get())
+            if (const engine::Slider* sl = d.get()) rt->setAnchorMax({sl->normalizedValue(), 1});
+    });
+    return s;
 }
 
 engine::Text& Etiqueta(const std::string& nombre, GameObject& padre, glm::vec2 posicion) {

@@ -259,6 +259,14 @@ TEST_F(FlujoDeJuegoTest, TheMenusPanelsKeepTheirControlsOnScreenAndApart) {
         pulsar(pestana);
         enPantallaSinSolaparse(eng(), "PanelOpciones", false);
     }
+    // The bars fill up to the values shown: the first start's volume of 1 and brightness of 0.5.
+    EXPECT_EQ(engine::GameObject::find("VolumenGeneral_Relleno")
+                  ->getComponent<engine::RectTransform>()
+                  ->anchorMax(),
+              glm::vec2(1, 1));
+    pulsar("PestanaVideo");
+    EXPECT_EQ(engine::GameObject::find("Brillo_Relleno")->getComponent<engine::RectTransform>()->anchorMax(),
+              glm::vec2(0.5f, 1));
     pulsar("Cancelar");
 
     Scr_PlayerCoins::AddCoins(5000);
