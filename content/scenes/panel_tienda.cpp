@@ -65,7 +65,8 @@ Scr_ShopManager& ConstruirPanelTienda(engine::GameObject& panel) {
     mostrador.transform().setSiblingIndex(0);
     En(mostrador, {0, 0}, {960, 520});
     Pintura(mostrador, {0.3f, 0.2f, 0.12f, 0.92f});
-    return ConReferencias<Scr_ShopManager>("Tienda", [&](Scr_ShopManager& t) {
+    // On the panel itself, so that every showing sets the packs up anew and hiding it pauses a reveal.
+    return ConReferenciasEn<Scr_ShopManager>(panel, [&](Scr_ShopManager& t) {
         for (std::size_t i = 0; i < kSobresEnVenta.size(); ++i) {
             engine::GameObject& b = Elemento("BotonSobre " + std::to_string(i + 1), &panel);
             En(b, {-300.0f + 300.0f * static_cast<float>(i), -60}, {200, 280});
