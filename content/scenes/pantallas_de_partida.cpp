@@ -230,10 +230,12 @@ void AgregarPantallasDePartida(engine::RectTransform& canvas) {
     engine::GameObject* lienzo = &canvas.gameObject();
     Scr_WaveUI& hud = AgregarHudDeOleadas(*lienzo);
 
-    AgregarPantallaKO(*lienzo);
-    Scr_PantallaResultados& resultados = AgregarPantallaResultados(*lienzo);
-    AgregarPantallaDerrota(*lienzo);
-    AgregarMenuPausa(*lienzo);
+    engine::GameObject& pantallas =
+        LienzoEncima(canvas, "CanvasPantallas", kOrdenLienzoPantallas).gameObject();
+    AgregarPantallaKO(pantallas);
+    Scr_PantallaResultados& resultados = AgregarPantallaResultados(pantallas);
+    AgregarPantallaDerrota(pantallas);
+    AgregarMenuPausa(pantallas);
 
     engine::GameObject& zona = engine::GameObject::create("ZonaObjetivo");
     zona.transform().setPosition(kCentroZonaObjetivo);

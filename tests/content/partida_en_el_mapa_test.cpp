@@ -18,6 +18,7 @@
 #include "engine/input/input.h"
 #include "engine/io/file_io.h"
 #include "engine/io/preferences.h"
+#include "engine/ui/canvas.h"
 #include "match/EstructuraSalud.h"
 #include "match/Scr_CharacterSpawner.h"
 #include "match/Scr_EventoPostOleadas.h"
@@ -125,6 +126,23 @@ TEST_F(PartidaEnElMapaTest, AGardenLeftToTheZombiesEndsOnTheDefeatScreenWhoseBut
     ASSERT_TRUE(stepUntil([&] { return eng().activeSceneName() == "MenuPrincipal"; }, 120));
     EXPECT_EQ(engine::Time::timeScale(), 1.0f);
     EXPECT_FALSE(GameState::pantallaDerrota);
+}
+
+TEST_F(PartidaEnElMapaTest, TheMatchScreensDrawOverThePotsPromptsAndTheStructuresBarsAndUnderTheLoading) {
+    cargar(Dificultad::Facil, LimiteOleadas::Cinco);
+    // The order of the root canvas an element is drawn with; canvases are drawn from the lowest up.
+    const auto orden = [this](const char* nombre) {
+        const engine::GameObject* o = eng().findByName(nombre, true);
+        EXPECT_TRUE(o) << nombre;
+        const engine::Canvas* c = o ? o->getComponentInParent<engine::Canvas>(true) : nullptr;
+        return c ? c->rootCanvas().sortingOrder : -1000;
+    };
+    for (const char* pantalla :
+         {"PanelKO", "PanelDerrota", "FadeNegro", "ContenedorResultados", "PanelPausa"}) {
+        for (const char* debajo : {"Aviso Maceta 1", "Panel Maceta 2", "Barra Huerto 1", "GrupoOleada"})
+            EXPECT_GT(orden(pantalla), orden(debajo)) << pantalla << " over " << debajo;
+        EXPECT_LT(orden(pantalla), orden("PantallaDeCarga")) << pantalla;
+    }
 }
 
 }  // namespace
