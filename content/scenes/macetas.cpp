@@ -7,6 +7,7 @@
 #include "content/scenes/construccion_ui.h"
 #include "content/templates/plant_templates.h"
 #include "data/Scrb_PlantData.h"
+#include "engine/audio/audio_library.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/engine.h"
 #include "engine/io/definition_assets.h"
@@ -89,6 +90,8 @@ void AgregarMacetas(engine::RectTransform& canvas) {
         for (std::string_view p : kPlantasDeMaceta)
             pot.availablePlants.push_back(engine::DefinitionAssets::load<Scrb_PlantData>(p));
         pot.audioSource = &o.addComponent<engine::AudioSource>();
+        pot.openPanelSound = engine::AudioLibrary::clip("Maceta_Abrir");
+        pot.selectSound = engine::AudioLibrary::clip("Maceta_Elegir");
         engine::GameObject& punto = Hijo(o, "PuntoDePlanta");
         punto.transform().setLocalPosition({0, 0.3f, 0});
         pot.plantSpawnPoint = &punto.transform();

@@ -23,6 +23,7 @@
 #include "engine/ui/graphic.h"
 #include "engine/ui/ui_assets.h"
 #include "frontend/Scr_LoadingScreen.h"
+#include "frontend/Scr_MusicManager.h"
 #include "match/EstructuraSalud.h"
 #include "match/MiniBaseSalud.h"
 #include "match/Scr_CharacterSpawner.h"
@@ -326,7 +327,10 @@ void ConstruirOpsMap() {
     buildGarden();
     engine::RectTransform& hud = buildHudAndSpawner();
     ConstruirObjetosDePartida(hud);
-    AgregarMusicaDePartida();
+    Scr_MusicManager& musica = AgregarMusicaDePartida();
+    // The post-wave event fades the match's music out as the match ends.
+    if (Scr_EventoPostOleadas* evento = engine::findFirst<Scr_EventoPostOleadas>(true))
+        evento->musicManager = &musica;
     vestirPartida(hud);
 }
 

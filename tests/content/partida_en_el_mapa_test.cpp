@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "ai/Scr_PotInteraction.h"
 #include "combat/Scr_PlayerStats.h"
 #include "content/scenes/pantallas_de_partida.h"
 #include "content/scenes/scene_registry.h"
@@ -13,12 +14,14 @@
 #include "data/EventosDeCombate.h"
 #include "data/GameState.h"
 #include "data/Scr_GameDifficultyManager.h"
+#include "engine/audio/audio_source.h"
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
 #include "engine/input/input.h"
 #include "engine/io/file_io.h"
 #include "engine/io/preferences.h"
 #include "engine/ui/canvas.h"
+#include "frontend/Scr_MusicManager.h"
 #include "match/EstructuraSalud.h"
 #include "match/Scr_CharacterSpawner.h"
 #include "match/Scr_EventoPostOleadas.h"
@@ -143,6 +146,31 @@ TEST_F(PartidaEnElMapaTest, TheMatchScreensDrawOverThePotsPromptsAndTheStructure
             EXPECT_GT(orden(pantalla), orden(debajo)) << pantalla << " over " << debajo;
         EXPECT_LT(orden(pantalla), orden("PantallaDeCarga")) << pantalla;
     }
+}
+
+TEST_F(PartidaEnElMapaTest, TheMatchSoundsItsWavesStructuresAndPotsAndFadesItsMusicOutAtTheEnd) {
+    cargar(Dificultad::Facil, LimiteOleadas::Cinco);
+    const Scr_WaveManager& wm = *Scr_WaveManager::Instance();
+    for (const engine::AudioClipPtr& c :
+         {wm.sonidoInicioOleada, wm.sonidoPrimeraOleada, wm.sonidoOleadaComun, wm.sonidoEspecialOleada,
+          wm.sonidoFinOleada, wm.sonidoPartidaCompletada, wm.sonidoPenalizacionBastion,
+          wm.sonidoPenalizacionContrarreloj, wm.sonidoTictacContrarreloj})
+        EXPECT_TRUE(c);
+    const auto estructuras = engine::findAll<EstructuraSalud>();
+    ASSERT_FALSE(estructuras.empty());
+    for (const EstructuraSalud* e : estructuras) {
+        EXPECT_TRUE(e->audioSource) << e->gameObject().name;
+        for (const engine::AudioClipPtr& c : {e->sonidoDanio, e->sonidoCarga, e->sonidoActivacion,
+                                              e->sonidoDestruccion, e->sonidoPartidaCompletada})
+            EXPECT_TRUE(c) << e->gameObject().name;
+    }
+    const auto macetas = engine::findAll<Scr_PotInteraction>();
+    ASSERT_FALSE(macetas.empty());
+    for (const Scr_PotInteraction* m : macetas) EXPECT_TRUE(m->openPanelSound && m->selectSound);
+    EXPECT_EQ(engine::findFirst<Scr_EventoPostOleadas>()->musicManager.get(),
+              static_cast<IMusicaPostEvento*>(engine::findFirst<Scr_MusicManager>()));
+    for (const auto& e : log().entries())
+        if (e.level != engine::LogLevel::Info) ADD_FAILURE() << e.text;
 }
 
 }  // namespace
