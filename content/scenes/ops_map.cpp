@@ -175,7 +175,10 @@ engine::RectTransform& buildHudAndSpawner() {
     scaler.uiScaleMode = engine::ScaleMode::ScaleWithScreenSize;
     scaler.referenceResolution = {1280, 720};
     auto& ui = hud.addComponent<Scr_PlayerUI>();
-    GameObject& heart = child(hud, "Corazon");
+    // The heart and the health under one layer, which the KO and defeat screens hide.
+    GameObject& vida = Capa("VidaUI", hud);
+    ui.vidaUIContainer = &vida;
+    GameObject& heart = child(vida, "Corazon");
     placeAt(heart, {0, 1}, {24, -24}, {72, 72});
     auto& heartImage = heart.addComponent<engine::Image>();
     heartImage.color = {0.9f, 0.15f, 0.2f, 1};
@@ -183,7 +186,7 @@ engine::RectTransform& buildHudAndSpawner() {
     ui.hudHeart = {engine::UiAssets::addSprite("CorazonLleno", 64, 64),
                    engine::UiAssets::addSprite("CorazonMedio", 64, 64),
                    engine::UiAssets::addSprite("CorazonBajo", 64, 64)};
-    ui.healthText = &label(hud, "Vida", {0, 1}, {108, -36}, {200, 48}, 36, engine::TextAnchor::UpperLeft);
+    ui.healthText = &label(vida, "Vida", {0, 1}, {108, -36}, {200, 48}, 36, engine::TextAnchor::UpperLeft);
     ui.ammoTexto = &label(hud, "Municion", {1, 0}, {-24, 24}, {260, 48}, 32, engine::TextAnchor::LowerRight);
     ui.armaTexto = &label(hud, "Arma", {1, 0}, {-24, 72}, {320, 40}, 24, engine::TextAnchor::LowerRight);
     GameObject& spinner = child(hud, "Recarga");

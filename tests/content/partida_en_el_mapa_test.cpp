@@ -8,6 +8,7 @@
 
 #include "ai/Scr_PotInteraction.h"
 #include "combat/Scr_PlayerStats.h"
+#include "combat/Scr_PlayerUI.h"
 #include "content/scenes/pantallas_de_partida.h"
 #include "content/scenes/scene_registry.h"
 #include "content/templates/game_templates.h"
@@ -21,6 +22,7 @@
 #include "engine/io/file_io.h"
 #include "engine/io/preferences.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/graphic.h"
 #include "frontend/Scr_MusicManager.h"
 #include "match/EstructuraSalud.h"
 #include "match/Scr_CharacterSpawner.h"
@@ -121,6 +123,8 @@ TEST_F(PartidaEnElMapaTest, AGardenLeftToTheZombiesEndsOnTheDefeatScreenWhoseBut
     EXPECT_EQ(perdidas, 1) << "the zombies brought the raised one down";
     EXPECT_EQ(engine::Time::timeScale(), 0.0f);
     EXPECT_FALSE(engine::findFirst<Scr_WaveUI>()->grupoOleada->activeInHierarchy());
+    EXPECT_FALSE(Scr_PlayerUI::Instance()->healthText->gameObject().activeInHierarchy())
+        << "the defeat hides the player's health";
 
     stepSeconds(0.5);  // the panel's entry
     engine::GameObject* boton = engine::GameObject::find("BotonDerrotaMenu");
