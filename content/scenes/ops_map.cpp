@@ -30,6 +30,7 @@
 #include "match/Scr_EstructuraSpawner.h"
 #include "match/Scr_EventoPostOleadas.h"
 #include "match/Scr_NPCSpawner.h"
+#include "match/Scr_WaveManager.h"
 
 namespace content {
 
@@ -234,7 +235,7 @@ public:
 
 // A structure's health bar in the top right corner, one row per structure, shown once it is raised; and
 // its prompt over the bottom of the screen, with the ring that fills while the key is held.
-void BarraYAvisoDeHuerto(EstructuraSalud& e, engine::RectTransform& canvas, int i) {
+engine::GameObject& BarraYAvisoDeHuerto(EstructuraSalud& e, engine::RectTransform& canvas, int i) {
     engine::GameObject& fila = engine::GameObject::create("Barra " + e.gameObject().name);
     fila.transform().setParent(&canvas.transform(), false);
     Colocar(fila, {1, 1}, {-24, -24 - 40 * static_cast<float>(i)}, {280, 32});
@@ -270,6 +271,7 @@ void BarraYAvisoDeHuerto(EstructuraSalud& e, engine::RectTransform& canvas, int 
     e.promptUI = &aviso;
     e.contenedorPromptUI = aviso.getComponent<engine::RectTransform>();
     e.imagenCargaCircular = &carga;
+    return fila;
 }
 
 // The match's objects come without looks or bodies: give them theirs, and the structures their bars and
@@ -277,8 +279,11 @@ void BarraYAvisoDeHuerto(EstructuraSalud& e, engine::RectTransform& canvas, int 
 void vestirPartida(engine::RectTransform& hud) {
     using engine::LayerMask;
     int fila = 0;
+    Scr_WaveManager* oleadas = engine::findFirst<Scr_WaveManager>(true);
     for (EstructuraSalud* e : engine::findAll<EstructuraSalud>(true)) {
-        BarraYAvisoDeHuerto(*e, hud, fila++);
+        engine::GameObject& barra = BarraYAvisoDeHuerto(*e, hud, fila++);
+        // Once every wave is over the structures are no longer at stake: their bars leave the screen.
+        if (oleadas) oleadas->uiParaOcultarAlCompletar.push_back(&barra);
         GameObject& o = e->gameObject();
         auto& shape = look(o, PrimitiveKind::Cylinder, Palette::neutral, {2, 1.5f, 2});
         shape.offset = {0, 1.5f, 0};

@@ -77,12 +77,15 @@ TEST_F(PartidaEnElMapaTest, FiveWavesOnTheEasiestDifficultyEndInTheResultsWithTh
 
     Scr_PantallaResultados& resultados = *engine::findFirst<Scr_PantallaResultados>();
     int killsDelJugador = -1;
+    bool barraConResultados = true;
     ASSERT_TRUE(stepUntil(
         [&] {
             // The player runs to the zone as soon as its countdown starts.
             if (enZona && jugador_) jugador_->transform().setPosition(content::kCentroZonaObjetivo);
-            if (jugador_ && resultados.victoriaGO->activeSelf())
+            if (jugador_ && resultados.victoriaGO->activeSelf()) {
                 killsDelJugador = jugador_->getComponent<Scr_PlayerStats>()->killCount;
+                barraConResultados = engine::GameObject::find("Barra Huerto 1") != nullptr;
+            }
             return eng().activeSceneName() == "MenuPrincipal";
         },
         60 * 60 * 15));
@@ -97,6 +100,7 @@ TEST_F(PartidaEnElMapaTest, FiveWavesOnTheEasiestDifficultyEndInTheResultsWithTh
     EXPECT_EQ(Scr_PlayerCoins::CoinsActual(), previstas);
     EXPECT_EQ(engine::readFile(dataDir() / "coins.dat"), Scr_PlayerCoins::Escribir(previstas));
     EXPECT_EQ(killsDelJugador, bajas) << "the victory banner showed with the player's kills";
+    EXPECT_FALSE(barraConResultados) << "the structures' bars left once every wave was over";
     EXPECT_EQ(engine::Preferences::shared().getInt("LastMatchKills", -1), bajas);
     for (const auto& e : log().entries())
         if (e.level != engine::LogLevel::Info) ADD_FAILURE() << e.text;
