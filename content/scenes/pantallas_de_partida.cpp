@@ -14,6 +14,7 @@
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/selectable.h"
+#include "engine/ui/ui_assets.h"
 #include "frontend/MenuEscape.h"
 #include "match/Scr_EventoPostOleadas.h"
 #include "match/Scr_PantallaDerrota.h"
@@ -253,6 +254,8 @@ void AgregarPantallasDePartida(engine::RectTransform& canvas) {
             &Rotulo("TextoInstruccionesPostOleadas", instrucciones.gameObject(), {0, 0}, {820, 56}, 28,
                     "¡Corre a la zona marcada antes de que acabe la cuenta!");
         e.zonaObjetivo = &caja;
+        // The borrowed structure marker shows the zone's own icon, not a structure's.
+        e.iconoZonaObjetivo = engine::UiAssets::addSprite("IconoZonaObjetivo", 32, 32);
         e.pantallaResultados = &resultados;
         e.uisAdicionalesAOcultar = {hud.grupoOleada, hud.grupoDescanso};
         e.sonidoTickContador = engine::AudioLibrary::clip("tick_post_oleadas");

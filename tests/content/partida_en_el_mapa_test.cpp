@@ -9,6 +9,7 @@
 #include "ai/Scr_PotInteraction.h"
 #include "combat/Scr_PlayerStats.h"
 #include "combat/Scr_PlayerUI.h"
+#include "combat/Scr_SpawnIndicator.h"
 #include "content/scenes/pantallas_de_partida.h"
 #include "content/scenes/scene_registry.h"
 #include "content/templates/game_templates.h"
@@ -73,15 +74,20 @@ TEST_F(PartidaEnElMapaTest, FiveWavesOnTheEasiestDifficultyEndInTheResultsWithTh
     wm.OnOleadaIniciada.add([&](int, T t, T) { tipos.push_back(t); });
     wm.OnBastionWaveFinalizada.add([&](bool ok) { bastionSinDanio.push_back(ok); });
     EventosDeCombate::OnNpcMuerto.add([&] { ++bajas; });
-    engine::findFirst<Scr_EventoPostOleadas>()->OnEventoIniciado.add([&] { enZona = true; });
+    const engine::Ref<Scr_EventoPostOleadas> evento = engine::findFirst<Scr_EventoPostOleadas>();
+    evento->OnEventoIniciado.add([&] { enZona = true; });
+    const engine::SpriteHandle iconoZona = evento->iconoZonaObjetivo;
 
     Scr_PantallaResultados& resultados = *engine::findFirst<Scr_PantallaResultados>();
     int killsDelJugador = -1;
-    bool barraConResultados = true;
+    bool barraConResultados = true, marcaDeZona = false;
     ASSERT_TRUE(stepUntil(
         [&] {
             // The player runs to the zone as soon as its countdown starts.
             if (enZona && jugador_) jugador_->transform().setPosition(content::kCentroZonaObjetivo);
+            if (enZona && !marcaDeZona && evento)
+                if (const Scr_SpawnIndicator* i = evento->indicadorZona.get(); i && i->imagen)
+                    marcaDeZona = i->imagen->sprite == iconoZona;
             if (jugador_ && resultados.victoriaGO->activeSelf()) {
                 killsDelJugador = jugador_->getComponent<Scr_PlayerStats>()->killCount;
                 barraConResultados = engine::GameObject::find("Barra Huerto 1") != nullptr;
@@ -100,6 +106,7 @@ TEST_F(PartidaEnElMapaTest, FiveWavesOnTheEasiestDifficultyEndInTheResultsWithTh
     EXPECT_EQ(Scr_PlayerCoins::CoinsActual(), previstas);
     EXPECT_EQ(engine::readFile(dataDir() / "coins.dat"), Scr_PlayerCoins::Escribir(previstas));
     EXPECT_EQ(killsDelJugador, bajas) << "the victory banner showed with the player's kills";
+    EXPECT_TRUE(iconoZona && marcaDeZona) << "a structure's marker showed the zone with its icon";
     EXPECT_FALSE(barraConResultados) << "the structures' bars left once every wave was over";
     EXPECT_EQ(engine::Preferences::shared().getInt("LastMatchKills", -1), bajas);
     for (const auto& e : log().entries())
