@@ -206,10 +206,6 @@ void ConstruirObjetosDePartida(engine::RectTransform& canvas) {
         MiniBaseSalud& b = o.addComponent<MiniBaseSalud>();
         b.canvasIndicador = &canvas;
         b.iconoIndicador = iconoBase;
-        b.audioSource = &o.addComponent<engine::AudioSource>();
-        b.sonidosDanio = {engine::AudioLibrary::clip("MiniBase_Danio")};
-        b.sonidosActivacion = {engine::AudioLibrary::clip("MiniBase_Activacion")};
-        b.sonidosDestruccion = {engine::AudioLibrary::clip("MiniBase_Destruccion")};
         manager.minibasesDisponibles.push_back(&b);
         o.setActive(false);
     }

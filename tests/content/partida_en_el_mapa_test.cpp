@@ -26,7 +26,6 @@
 #include "engine/ui/graphic.h"
 #include "frontend/Scr_MusicManager.h"
 #include "match/EstructuraSalud.h"
-#include "match/MiniBaseSalud.h"
 #include "match/Scr_CharacterSpawner.h"
 #include "match/Scr_EventoPostOleadas.h"
 #include "match/Scr_PantallaDerrota.h"
@@ -164,7 +163,7 @@ TEST_F(PartidaEnElMapaTest, TheMatchScreensDrawOverThePotsPromptsAndTheStructure
     }
 }
 
-TEST_F(PartidaEnElMapaTest, TheMatchSoundsItsWavesStructuresBasesAndPotsAndFadesItsMusicOutAtTheEnd) {
+TEST_F(PartidaEnElMapaTest, TheMatchSoundsItsWavesStructuresAndPotsAndFadesItsMusicOutAtTheEnd) {
     cargar(Dificultad::Facil, LimiteOleadas::Cinco);
     const Scr_WaveManager& wm = *Scr_WaveManager::Instance();
     for (const engine::AudioClipPtr& c :
@@ -180,11 +179,6 @@ TEST_F(PartidaEnElMapaTest, TheMatchSoundsItsWavesStructuresBasesAndPotsAndFades
                                               e->sonidoDestruccion, e->sonidoPartidaCompletada})
             EXPECT_TRUE(c) << e->gameObject().name;
     }
-    const auto bases = engine::findAll<MiniBaseSalud>(true);
-    ASSERT_FALSE(bases.empty());
-    for (const MiniBaseSalud* b : bases)
-        EXPECT_TRUE(b->audioSource && !b->sonidosDanio.empty() && !b->sonidosActivacion.empty() &&
-                    !b->sonidosDestruccion.empty());
     const auto macetas = engine::findAll<Scr_PotInteraction>();
     ASSERT_FALSE(macetas.empty());
     for (const Scr_PotInteraction* m : macetas) EXPECT_TRUE(m->openPanelSound && m->selectSound);
