@@ -11,6 +11,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/core/game_object.h"
 #include "engine/physics/collider.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/selectable.h"
@@ -24,6 +25,9 @@
 namespace content {
 
 namespace {
+
+// The pots' canvas sorts at 1 and the loading screen's at 10.
+constexpr int kOrdenPantallasDePartida = 5;
 
 // Drawn over the map and the HUD, so the panels' words read on any ground.
 constexpr engine::Color kVelo{0, 0, 0, 0.6f};
@@ -230,10 +234,16 @@ void AgregarPantallasDePartida(engine::RectTransform& canvas) {
     engine::GameObject* lienzo = &canvas.gameObject();
     Scr_WaveUI& hud = AgregarHudDeOleadas(*lienzo);
 
-    AgregarPantallaKO(*lienzo);
-    Scr_PantallaResultados& resultados = AgregarPantallaResultados(*lienzo);
-    AgregarPantallaDerrota(*lienzo);
-    AgregarMenuPausa(*lienzo);
+    // The screens that end or stop the match sort over the HUD and whatever the map adds to it or over it
+    // later (the structures' bars, the pots' panels), and under the loading screen.
+    engine::GameObject& pantallas = Capa("PantallasDePartida", *lienzo);
+    engine::Canvas& orden = pantallas.addComponent<engine::Canvas>();
+    orden.overrideSorting = true;
+    orden.sortingOrder = kOrdenPantallasDePartida;
+    AgregarPantallaKO(pantallas);
+    Scr_PantallaResultados& resultados = AgregarPantallaResultados(pantallas);
+    AgregarPantallaDerrota(pantallas);
+    AgregarMenuPausa(pantallas);
 
     engine::GameObject& zona = engine::GameObject::create("ZonaObjetivo");
     zona.transform().setPosition(kCentroZonaObjetivo);
