@@ -11,10 +11,10 @@
 #include "engine/audio/audio_source.h"
 #include "engine/core/game_object.h"
 #include "engine/physics/collider.h"
-#include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/selectable.h"
+#include "engine/ui/ui_assets.h"
 #include "frontend/MenuEscape.h"
 #include "match/Scr_EventoPostOleadas.h"
 #include "match/Scr_PantallaDerrota.h"
@@ -25,9 +25,6 @@
 namespace content {
 
 namespace {
-
-// The pots' canvas sorts at 1 and the loading screen's at 10.
-constexpr int kOrdenPantallasDePartida = 5;
 
 // Drawn over the map and the HUD, so the panels' words read on any ground.
 constexpr engine::Color kVelo{0, 0, 0, 0.6f};
@@ -234,12 +231,8 @@ void AgregarPantallasDePartida(engine::RectTransform& canvas) {
     engine::GameObject* lienzo = &canvas.gameObject();
     Scr_WaveUI& hud = AgregarHudDeOleadas(*lienzo);
 
-    // The screens that end or stop the match sort over the HUD and whatever the map adds to it or over it
-    // later (the structures' bars, the pots' panels), and under the loading screen.
-    engine::GameObject& pantallas = Capa("PantallasDePartida", *lienzo);
-    engine::Canvas& orden = pantallas.addComponent<engine::Canvas>();
-    orden.overrideSorting = true;
-    orden.sortingOrder = kOrdenPantallasDePartida;
+    engine::GameObject& pantallas =
+        LienzoEncima(canvas, "CanvasPantallas", kOrdenLienzoPantallas).gameObject();
     AgregarPantallaKO(pantallas);
     Scr_PantallaResultados& resultados = AgregarPantallaResultados(pantallas);
     AgregarPantallaDerrota(pantallas);
@@ -261,6 +254,8 @@ void AgregarPantallasDePartida(engine::RectTransform& canvas) {
             &Rotulo("TextoInstruccionesPostOleadas", instrucciones.gameObject(), {0, 0}, {820, 56}, 28,
                     "¡Corre a la zona marcada antes de que acabe la cuenta!");
         e.zonaObjetivo = &caja;
+        // The borrowed structure marker shows the zone's own icon, not a structure's.
+        e.iconoZonaObjetivo = engine::UiAssets::addSprite("IconoZonaObjetivo", 32, 32);
         e.pantallaResultados = &resultados;
         e.uisAdicionalesAOcultar = {hud.grupoOleada, hud.grupoDescanso};
         e.sonidoTickContador = engine::AudioLibrary::clip("tick_post_oleadas");
