@@ -199,6 +199,19 @@ void Scr_WeaponController::awake() {
     esArmaDeNPC = AtacablesEnPadres(gameObject()).de(T::NpcCerebro) != nullptr;
 }
 
+void Scr_WeaponController::start() {
+    if (playerStatsOwner && !esArmaDeNPC) AdoptarCamaraPrincipal();
+}
+
+void Scr_WeaponController::AdoptarCamaraPrincipal() {
+    if (!playerCamera)
+        if (engine::Camera* main = engine::Camera::main()) {
+            cameraTransform = &main->transform();
+            playerCamera = main;
+        }
+    if (!cameraRecoil) cameraRecoil = getComponentInParent<IRetrocesoDeCamara>();
+}
+
 void Scr_WeaponController::update() {
     Aiming();
     // A charge belongs to the profile it started on: aiming over to the other profile drops it.

@@ -104,7 +104,11 @@ public:
     std::array<std::shared_ptr<const PerfilDisparo>, 2> perfiles;
 
     void awake() override;
+    void start() override;
     void update() override;
+    // A character template cannot name the scene's camera: a player's controller without one aims through
+    // the main camera, and its recoil goes to the orbit camera among its parents.
+    void AdoptarCamaraPrincipal();
     // Switching the weapon off cancels a running reload: the magazine stays as it was.
     void onDisable() override;
 

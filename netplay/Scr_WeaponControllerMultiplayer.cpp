@@ -43,14 +43,7 @@ void Scr_WeaponControllerMultiplayer::onClientInit() {
     if (!w) return;
     w->setEnabled(isOwner());
     if (!isOwner()) return;
-    // A character template cannot name the scene's camera: the owner aims through the main one, and the
-    // recoil goes to the character's own camera component.
-    if (!w->playerCamera)
-        if (engine::Camera* main = engine::Camera::main()) {
-            w->cameraTransform = &main->transform();
-            w->playerCamera = main;
-        }
-    if (!w->cameraRecoil) w->cameraRecoil = getComponentInParent<IRetrocesoDeCamara>();
+    w->AdoptarCamaraPrincipal();
 }
 
 const std::shared_ptr<Scrb_WeaponData>& Scr_WeaponControllerMultiplayer::weaponData() const {

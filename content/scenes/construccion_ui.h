@@ -108,15 +108,22 @@ std::function<void(A...)> Llamar(engine::Ref<T> componente, void (T::*accion)(A.
     };
 }
 
-// The component on a new inactive object; `configurar` sets its references, then the object wakes.
+// The component on `o`, held inactive while `configurar` sets its references; then `o` is as active as it
+// was, so the component wakes with them now or when `o` is first shown.
 template <class T, class F>
-T& ConReferencias(const std::string& nombre, F configurar) {
-    engine::GameObject& o = engine::GameObject::create(nombre);
+T& ConReferenciasEn(engine::GameObject& o, F configurar) {
+    const bool activo = o.activeSelf();
     o.setActive(false);
     T& c = o.addComponent<T>();
     configurar(c);
-    o.setActive(true);
+    o.setActive(activo);
     return c;
+}
+
+// The component on a new object, which wakes once `configurar` has set its references.
+template <class T, class F>
+T& ConReferencias(const std::string& nombre, F configurar) {
+    return ConReferenciasEn<T>(engine::GameObject::create(nombre), configurar);
 }
 
 }  // namespace content

@@ -1,5 +1,6 @@
 #include "content/scenes/menu_principal.h"
 
+#include <initializer_list>
 #include <string>
 
 #include "content/scenes/construccion_ui.h"
@@ -43,16 +44,53 @@ engine::Button& Boton(const std::string& nombre, GameObject& padre, glm::vec2 po
 
 engine::Slider& Deslizador(const std::string& nombre, GameObject& padre, glm::vec2 posicion) {
     GameObject& o = Elemento(nombre, &padre);
-    Colocar(o, {0, 0}, posicion, {300, 24});
+    Colocar(o, {0, 0}, posicion, {360, 24});
     o.addComponent<engine::Image>().color = {1, 1, 1, 0.5f};
-    return o.addComponent<engine::Slider>();
+    // The bar fills up to the value, so the slider shows where it stands.
+    GameObject& relleno = Elemento(nombre + "_Relleno", &o);
+    Tramo(relleno, {0, 0}, {0, 1});
+    Pintura(relleno, {0.45f, 0.75f, 0.3f, 1});
+    engine::Slider& s = o.addComponent<engine::Slider>();
+    s.onValueChanged.add([r = engine::Ref<engine::RectTransform>(&engine::ensureRectTransform(relleno)),
+                          d = engine::Ref<engine::Slider>(&s)](float) {
+        if (engine::RectTransform* rt = r.get())
+            if (const engine::Slider* sl = d.get()) rt->setAnchorMax({sl->normalizedValue(), 1});
+    });
+    return s;
 }
 
 engine::Text& Etiqueta(const std::string& nombre, GameObject& padre, glm::vec2 posicion) {
     engine::Text& t = Texto(nombre, &padre);
     t.fontSize = 20;
+    // Level with the middle of the buttons and sliders beside it.
+    t.alignment = engine::TextAnchor::MiddleLeft;
     Colocar(t.gameObject(), {0, 0}, posicion, {220, 32});
     return t;
+}
+
+// The name of an options row, on its left, level with the row's value at height `y`.
+void Nombrar(GameObject& padre, float y, const std::string& texto) {
+    engine::Text& t = Etiqueta(std::string("Rotulo_") + texto, padre, {310, y});
+    t.text = texto;
+    t.raycastTarget = false;
+}
+
+// The board a panel's controls stand on, behind them, so they read over the garden.
+void Tablero(const std::string& nombre, GameObject& panel, glm::vec2 posicion, glm::vec2 tamano) {
+    GameObject& o = Elemento(nombre, &panel);
+    o.transform().setSiblingIndex(0);
+    Colocar(o, {0, 0}, posicion, tamano);
+    Pintura(o, {0.3f, 0.2f, 0.12f, 0.92f});
+}
+
+// A centred line of a panel, `ancho` wide from its left edge at `posicion`.
+void Leyenda(const std::string& nombre, GameObject& panel, glm::vec2 posicion, float ancho,
+             const std::string& texto) {
+    engine::Text& t = Etiqueta(nombre, panel, posicion);
+    t.rectTransform()->setSizeDelta({ancho, 32});
+    t.alignment = engine::TextAnchor::MiddleCenter;
+    t.raycastTarget = false;
+    t.text = texto;
 }
 
 // A button of a component other than the menu, same layout.
@@ -64,16 +102,43 @@ engine::Button& BotonDe(const std::string& nombre, GameObject& padre, glm::vec2 
 
 // The difficulty and wave-limit pickers and the start, laid out alike in the menu's Ops panel and the
 // lobby's Ops tab; `sufijo` tells their names apart.
+// A picker's value, centred in the gap between its "<" at x 300 and its ">" at x 780.
+engine::Text& ValorEntreFlechas(const std::string& nombre, GameObject& padre, float y) {
+    engine::Text& t = Etiqueta(nombre, padre, {520, y});
+    t.rectTransform()->setSizeDelta({260, 32});
+    t.alignment = engine::TextAnchor::MiddleCenter;
+    return t;
+}
+
 template <class T>
 void SelectoresDeOps(GameObject& ops, const std::string& sufijo, engine::Ref<T> destino,
                      engine::Ref<engine::Text>& dificultad, engine::Ref<engine::Text>& oleadas) {
     BotonDe("DificultadAnterior" + sufijo, ops, {300, 300}, "<", destino, &T::PreviousDifficulty);
-    dificultad = &Etiqueta("Dificultad" + sufijo, ops, {540, 308});
+    dificultad = &ValorEntreFlechas("Dificultad" + sufijo, ops, 308);
     BotonDe("DificultadSiguiente" + sufijo, ops, {780, 300}, ">", destino, &T::NextDifficulty);
     BotonDe("OleadasAnterior" + sufijo, ops, {300, 240}, "<", destino, &T::PreviousWaveLimit);
-    oleadas = &Etiqueta("LimiteOleadas" + sufijo, ops, {540, 248});
+    oleadas = &ValorEntreFlechas("LimiteOleadas" + sufijo, ops, 248);
     BotonDe("OleadasSiguiente" + sufijo, ops, {780, 240}, ">", destino, &T::NextWaveLimit);
     BotonDe("Empezar" + sufijo, ops, {540, 160}, "EMPEZAR", destino, &T::StartGameOps);
+}
+
+// A question on a board, with its yes and no under it, over a shade that takes every other press until
+// it is answered; `sufijo` tells the panels' names apart.
+template <class T>
+void Confirmacion(GameObject& panel, const std::string& sufijo, const std::string& pregunta,
+                  engine::Ref<T> destino, void (T::*si)(), void (T::*no)()) {
+    panel.addComponent<engine::Image>().color = {0, 0, 0, 0.5f};
+    Tablero("TableroSalir" + sufijo, panel, {370, 270}, {540, 180});
+    Leyenda("PreguntaSalir" + sufijo, panel, {400, 380}, 480, pregunta);
+    BotonDe("ConfirmarSalir" + sufijo, panel, {400, 300}, "SALIR", destino, si);
+    BotonDe("CancelarSalir" + sufijo, panel, {660, 300}, "CANCELAR", destino, no);
+}
+
+// Tabs whose chosen one turns white and the others grey or see-through: dark labels read on all of them.
+void EtiquetasOscuras(std::initializer_list<engine::Button*> pestanas) {
+    for (engine::Button* p : pestanas)
+        if (engine::Text* t = p->getComponentInChildren<engine::Text>(true))
+            t->color = {0.1f, 0.15f, 0.1f, 1};
 }
 
 // The map carousel of the Ops panel: it binds its arrows itself when it wakes.
@@ -85,7 +150,7 @@ void CarruselDeMapas(GameObject& ops) {
     GameObject& vista = Elemento("VistaMapa", &o);
     Colocar(vista, {0, 0}, {540, 470}, {220, 124});
     c.img_mapPreview = &vista.addComponent<engine::Image>();
-    c.lbl_mapName = &Etiqueta("NombreMapa", o, {540, 428});
+    c.lbl_mapName = &ValorEntreFlechas("NombreMapa", o, 428);
     c.btn_previousMap = &content::Boton("MapaAnterior", o, {0, 0}, {300, 420}, {220, 48}, "<", {});
     c.btn_nextMap = &content::Boton("MapaSiguiente", o, {0, 0}, {780, 420}, {220, 48}, ">", {});
     o.setActive(true);
@@ -97,10 +162,14 @@ void ConstruirLobby(GameObject& panel, GameObject& tienda) {
     using Lobby = Scr_LobbyManager;
     Lobby& l = panel.addComponent<Lobby>();
     const engine::Ref<Lobby> lobby = &l;
+    // A room of its own: it hides the menu's stone and takes the presses meant for it.
+    GameObject& fondo = Capa("FondoLobby", panel);
+    fondo.addComponent<engine::Image>().color = {0.12f, 0.16f, 0.1f, 0.97f};
     l.btn_tabOps = &BotonDe("PestanaOpsLobby", panel, {300, 620}, "OPS", lobby, &Lobby::ShowTabOps);
     l.btn_tabShop = &BotonDe("PestanaTiendaLobby", panel, {540, 620}, "TIENDA", lobby, &Lobby::ShowTabShop);
     l.img_tabOpsBackground = l.btn_tabOps->getComponent<engine::Image>();
     l.img_tabShopBackground = l.btn_tabShop->getComponent<engine::Image>();
+    EtiquetasOscuras({l.btn_tabOps.get(), l.btn_tabShop.get()});
     l.panelShop = &tienda;
 
     // Hidden, so that the lobby's first Ops tab shows it with the pickers' labels filled in.
@@ -108,15 +177,19 @@ void ConstruirLobby(GameObject& panel, GameObject& tienda) {
     l.panelPlayOps = &ops;
     SelectoresDeOps(ops, "Lobby", lobby, l.lbl_difficulty, l.lbl_waveLimit);
 
+    Etiqueta("NombreLobby_Rotulo", panel, {40, 672}).text = "JUGADOR";
     l.lbl_playerName1 = &Etiqueta("NombreLobby", panel, {40, 640});
+    Etiqueta("BajasUltimaPartida_Rotulo", panel, {40, 612}).text = "ÚLTIMAS BAJAS";
     l.lbl_lastMatchKills = &Etiqueta("BajasUltimaPartida", panel, {40, 580});
+    // Where the shop's own coin count stands, so the two read as one when the Shop tab shows it.
+    Etiqueta("MonedasLobby_Rotulo", panel, {780, 640}).text = "MONEDAS";
     l.lbl_shopPlayerCoins = &Etiqueta("MonedasLobby", panel, {900, 640});
     l.btn_exitToMenu =
         &BotonDe("SalirLobby", panel, {40, 40}, "VOLVER", lobby, &Lobby::RequestExitToMainMenu);
     GameObject& salir = Panel("PanelSalirLobby", panel);
     l.panelConfirmExit = &salir;
-    BotonDe("ConfirmarSalirLobby", salir, {400, 300}, "SALIR", lobby, &Lobby::ExitToMainMenu);
-    BotonDe("CancelarSalirLobby", salir, {660, 300}, "CANCELAR", lobby, &Lobby::CancelExitToMainMenu);
+    Confirmacion(salir, "Lobby", "¿Volver al menú?", lobby, &Lobby::ExitToMainMenu,
+                 &Lobby::CancelExitToMainMenu);
 
     engine::AudioSource& musica = panel.addComponent<engine::AudioSource>();
     musica.playOnAwake = false;
@@ -176,7 +249,8 @@ Scr_MainMenuManagerNew& ConstruirMenuPrincipal() {
         GameObject& lobby = Panel("PanelLobby", lienzo);
         m.panelLobby = &lobby;
         m.notAvailablePopup = &Panel("NoDisponible", lienzo);
-        Etiqueta("NoDisponible_Texto", *m.notAvailablePopup, {540, 360}).text = "Próximamente";
+        Tablero("TableroNoDisponible", *m.notAvailablePopup, {440, 330}, {400, 80});
+        Leyenda("NoDisponible_Texto", *m.notAvailablePopup, {440, 354}, 400, "Próximamente");
 
         // After the lobby, so that it draws over it when the lobby's Shop tab shows it.
         GameObject& shop = Panel("PanelTienda", lienzo);
@@ -188,20 +262,29 @@ Scr_MainMenuManagerNew& ConstruirMenuPrincipal() {
 
         GameObject& nombre = Panel("PanelNombre", lienzo);
         m.panelNameChange = &nombre;
+        Tablero("TableroNombre", nombre, {370, 250}, {460, 230});
+        Leyenda("NombreRotulo", nombre, {400, 424}, 400, "TU NOMBRE");
         GameObject& campo = Elemento("CampoNombre", &nombre);
         Colocar(campo, {0, 0}, {400, 360}, {400, 48});
         campo.addComponent<engine::Image>().color = {1, 1, 1, 0.8f};
         m.inputNameChange = &campo.addComponent<engine::InputField>();
+        // The field keeps its text only: a label over it shows what is typed.
+        engine::Text& escrito = Rotulo("CampoNombre_Texto", campo, "", 22, {0.1f, 0.15f, 0.1f, 1});
+        m.inputNameChange->onValueChanged.add(
+            [t = engine::Ref<engine::Text>(&escrito)](const std::string& v) {
+                if (engine::Text* x = t.get()) x->text = v;
+            });
         Boton("ConfirmarNombre", nombre, {490, 280}, "ACEPTAR", menu, &Menu::CloseNameChangePanel);
 
         GameObject& salir = Panel("PanelSalir", lienzo);
         m.panelConfirmExit = &salir;
-        Boton("ConfirmarSalir", salir, {400, 300}, "SALIR", menu, &Menu::ConfirmExit);
-        Boton("CancelarSalir", salir, {660, 300}, "CANCELAR", menu, &Menu::CancelExit);
+        Confirmacion(salir, "", "¿Salir del juego?", menu, &Menu::ConfirmExit, &Menu::CancelExit);
 
-        // Options: three tabs over two layers, the controls of each tab, and the panel's buttons.
+        // Options: three tabs over two layers on a board right of the stone, the controls of each tab, each
+        // named on its left, and the panel's buttons along the board's foot.
         GameObject& opciones = Panel("PanelOpciones", lienzo);
         m.panelOptions = &opciones;
+        Tablero("TableroOpciones", opciones, {290, 100}, {960, 600});
         m.panelOptionsBackGround = &Panel("FondoPestanas", opciones);
         m.panelOptionsFrontGround = &Panel("FrentePestanas", opciones);
         m.panelOptionsBackGround->setActive(true);
@@ -212,46 +295,60 @@ Scr_MainMenuManagerNew& ConstruirMenuPrincipal() {
                               &Menu::ShowOptionsPanelVideo);
         m.btn_oAudio = &Boton("PestanaAudio", *m.panelOptionsBackGround, {780, 620}, "AUDIO", menu,
                               &Menu::ShowOptionsPanelAudio);
+        EtiquetasOscuras({m.btn_oControls.get(), m.btn_oVideo.get(), m.btn_oAudio.get()});
 
         GameObject& controles = Panel("OpcionesControles", opciones);
         m.panelOptionsControls = &controles;
-        m.sld_OptionsSensi = &Deslizador("Sensibilidad", controles, {400, 500});
-        m.lbl_OptionsSensi = &Etiqueta("SensibilidadValor", controles, {720, 496});
+        Nombrar(controles, 496, "SENSIBILIDAD");
+        m.sld_OptionsSensi = &Deslizador("Sensibilidad", controles, {540, 500});
+        m.lbl_OptionsSensi = &Etiqueta("SensibilidadValor", controles, {920, 496});
 
         GameObject& video = Panel("OpcionesVideo", opciones);
         m.panelOptionsVideo = &video;
-        m.sld_OptionsBrightness = &Deslizador("Brillo", video, {400, 540});
-        m.lbl_OptionsBrightness = &Etiqueta("BrilloValor", video, {720, 536});
+        Nombrar(video, 536, "BRILLO");
+        m.sld_OptionsBrightness = &Deslizador("Brillo", video, {540, 540});
+        m.lbl_OptionsBrightness = &Etiqueta("BrilloValor", video, {920, 536});
         struct Selector {
             const char* nombre;
+            const char* rotulo;
             void (Menu::*anterior)();
             void (Menu::*siguiente)();
             engine::Ref<engine::Text>* etiqueta;
         };
         const Selector selectores[] = {
-            {"Pantalla", &Menu::PreChangeDisplayOptions, &Menu::NextChangeDisplayOptions, &m.lbl_display},
-            {"Resolucion", &Menu::PrevChangeScreenOptions, &Menu::NextChangeScreenOptions, &m.lbl_resolution},
-            {"Calidad", &Menu::PrevChangeQuality, &Menu::NextChangeQuality, &m.lbl_quality},
-            {"FPS", &Menu::PrevChangeFPS, &Menu::NextChangeFPS, &m.lbl_fps},
-            {"VSync", &Menu::PrevChangeVSync, &Menu::NextChangeVSync, &m.lbl_vsync},
+            {"Pantalla", "PANTALLA", &Menu::PreChangeDisplayOptions, &Menu::NextChangeDisplayOptions,
+             &m.lbl_display},
+            {"Resolucion", "RESOLUCIÓN", &Menu::PrevChangeScreenOptions, &Menu::NextChangeScreenOptions,
+             &m.lbl_resolution},
+            {"Calidad", "CALIDAD", &Menu::PrevChangeQuality, &Menu::NextChangeQuality, &m.lbl_quality},
+            {"FPS", "FPS", &Menu::PrevChangeFPS, &Menu::NextChangeFPS, &m.lbl_fps},
+            {"VSync", "VSYNC", &Menu::PrevChangeVSync, &Menu::NextChangeVSync, &m.lbl_vsync},
         };
         float y = 480;
         for (const Selector& s : selectores) {
             const std::string n = s.nombre;
-            Boton(n + "Anterior", video, {300, y}, "<", menu, s.anterior);
-            *s.etiqueta = &Etiqueta(n + "Valor", video, {540, y + 8});
-            Boton(n + "Siguiente", video, {780, y}, ">", menu, s.siguiente);
+            Nombrar(video, y + 8, s.rotulo);
+            content::Boton(n + "Anterior", video, {0, 0}, {540, y}, {60, 48}, "<", Llamar(menu, s.anterior));
+            engine::Text& valor = Etiqueta(n + "Valor", video, {610, y + 8});
+            valor.rectTransform()->setSizeDelta({240, 32});
+            valor.alignment = engine::TextAnchor::MiddleCenter;
+            *s.etiqueta = &valor;
+            content::Boton(n + "Siguiente", video, {0, 0}, {860, y}, {60, 48}, ">",
+                           Llamar(menu, s.siguiente));
             y -= 60;
         }
 
         GameObject& audio = Panel("OpcionesAudio", opciones);
         m.panelOptionsAudio = &audio;
-        m.sld_OptionsVolume = &Deslizador("VolumenGeneral", audio, {400, 500});
-        m.lbl_OptionsVolume = &Etiqueta("VolumenGeneralValor", audio, {720, 496});
-        m.sld_OptionsMusic = &Deslizador("VolumenMusica", audio, {400, 440});
-        m.lbl_OptionsMusic = &Etiqueta("VolumenMusicaValor", audio, {720, 436});
-        m.sld_OptionsSound = &Deslizador("VolumenEfectos", audio, {400, 380});
-        m.lbl_OptionsSound = &Etiqueta("VolumenEfectosValor", audio, {720, 376});
+        Nombrar(audio, 496, "VOLUMEN GENERAL");
+        m.sld_OptionsVolume = &Deslizador("VolumenGeneral", audio, {540, 500});
+        m.lbl_OptionsVolume = &Etiqueta("VolumenGeneralValor", audio, {920, 496});
+        Nombrar(audio, 436, "MÚSICA");
+        m.sld_OptionsMusic = &Deslizador("VolumenMusica", audio, {540, 440});
+        m.lbl_OptionsMusic = &Etiqueta("VolumenMusicaValor", audio, {920, 436});
+        Nombrar(audio, 376, "EFECTOS");
+        m.sld_OptionsSound = &Deslizador("VolumenEfectos", audio, {540, 380});
+        m.lbl_OptionsSound = &Etiqueta("VolumenEfectosValor", audio, {920, 376});
 
         // The sensitivity and brightness handlers read their slider; the volume ones take the value.
         m.sld_OptionsSensi->onValueChanged.add(
@@ -262,18 +359,23 @@ Scr_MainMenuManagerNew& ConstruirMenuPrincipal() {
         m.sld_OptionsMusic->onValueChanged.add(Llamar(menu, &Menu::OnMusicVolumeSliderChanged));
         m.sld_OptionsSound->onValueChanged.add(Llamar(menu, &Menu::OnSFXVolumeSliderChanged));
 
-        const std::pair<const char*, void (Menu::*)()> acciones[] = {
-            {"RestaurarValores", &Menu::RestoreDefaults},
-            {"Aplicar", &Menu::ApplyOptions},
-            {"Aceptar", &Menu::AcceptAndCloseOptions},
-            {"Guardar", &Menu::SaveOptions},
-            {"Cargar", &Menu::LoadOptions},
-            {"Cancelar", &Menu::BackToMainMenu},
+        struct Accion {
+            const char* nombre;
+            const char* texto;
+            void (Menu::*accion)();
         };
-        float x = 40;
-        for (auto [n, accion] : acciones) {
-            Boton(n, opciones, {x, 40}, n, menu, accion);
-            x += 240;
+        const Accion acciones[] = {
+            {"RestaurarValores", "RESTAURAR", &Menu::RestoreDefaults},
+            {"Aplicar", "APLICAR", &Menu::ApplyOptions},
+            {"Aceptar", "ACEPTAR", &Menu::AcceptAndCloseOptions},
+            {"Guardar", "GUARDAR", &Menu::SaveOptions},
+            {"Cargar", "CARGAR", &Menu::LoadOptions},
+            {"Cancelar", "CANCELAR", &Menu::BackToMainMenu},
+        };
+        float x = 300;
+        for (const Accion& a : acciones) {
+            content::Boton(a.nombre, opciones, {0, 0}, {x, 112}, {150, 48}, a.texto, Llamar(menu, a.accion));
+            x += 158;
         }
     });
 }

@@ -65,7 +65,8 @@ Scr_ShopManager& ConstruirPanelTienda(engine::GameObject& panel) {
     mostrador.transform().setSiblingIndex(0);
     En(mostrador, {0, 0}, {960, 520});
     Pintura(mostrador, {0.3f, 0.2f, 0.12f, 0.92f});
-    return ConReferencias<Scr_ShopManager>("Tienda", [&](Scr_ShopManager& t) {
+    // On the panel itself, so that every showing sets the packs up anew and hiding it pauses a reveal.
+    return ConReferenciasEn<Scr_ShopManager>(panel, [&](Scr_ShopManager& t) {
         for (std::size_t i = 0; i < kSobresEnVenta.size(); ++i) {
             engine::GameObject& b = Elemento("BotonSobre " + std::to_string(i + 1), &panel);
             En(b, {-300.0f + 300.0f * static_cast<float>(i), -60}, {200, 280});
@@ -74,19 +75,19 @@ Scr_ShopManager& ConstruirPanelTienda(engine::GameObject& panel) {
             t.availablePacks.push_back(
                 engine::DefinitionAssets::load<Scrb_StickerPackData>(kSobresEnVenta[i]));
         }
-        t.boughtButtonTarget = &En(Elemento("DestinoSobre", &panel), {-330, 20}, {200, 280});
+        t.boughtButtonTarget = &En(Elemento("DestinoSobre", &panel), {-360, -30}, {200, 280});
         t.lbl_packName = &Leyenda("NombreSobre", panel, {0, 205}, {900, 44}, 34);
         t.lbl_description = &Leyenda("DescripcionSobre", panel, {0, 165}, {940, 30}, 18);
         t.lbl_coinCost = &Leyenda("PrecioSobre", panel, {0, 128}, {300, 34}, 28);
         t.lbl_coinCost->color = {1.0f, 0.85f, 0.3f, 1};
-        // While the reveal is up the bought pack waits at the left, its cards come out to its right and
-        // pile up below.
+        // While the reveal is up the bought pack waits at the left, under the pack's information and clear of
+        // it even at its hover size, its cards come out to its right and pile up below.
         engine::GameObject& revelado = Capa("PanelRevelado", panel);
         revelado.setActive(false);
         t.rewardRevealPanel = &revelado;
         t.cardSpotlight = &En(Elemento("FocoCarta", &revelado), {60, 0}, {160, 220});
-        t.cardStackArea = &En(Elemento("PilaCartas", &revelado), {80, -190}, {600, 140});
-        Leyenda("CerrarSobre", revelado, {-330, -140}, {320, 30}, 18).text = "Pulsa el sobre para seguir";
+        t.cardStackArea = &En(Elemento("PilaCartas", &revelado), {100, -190}, {600, 140});
+        Leyenda("CerrarSobre", revelado, {-360, -204}, {220, 30}, 18).text = "Pulsa el sobre para seguir";
         t.rewardItemPrefab = &PlantillaDeCarta("CartaRecompensa");
         t.rewardItemPrefabCharacter = &PlantillaDeCarta("CartaPersonaje");
         engine::AudioSource& voz = t.gameObject().addComponent<engine::AudioSource>();

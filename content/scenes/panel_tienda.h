@@ -16,7 +16,8 @@ namespace content {
 inline constexpr std::array<std::string_view, 3> kSobresEnVenta = {"sobre_semilla", "sobre_huerto",
                                                                    "sobre_cosecha"};
 
-// The shop's controls inside `panel`, which the menus show and hide; the shop sets itself up as it wakes.
+// The shop's controls inside `panel`, which the menus show and hide; the shop is on the panel and sets its
+// packs up each time the panel is shown.
 Scr_ShopManager& ConstruirPanelTienda(engine::GameObject& panel);
 
 }  // namespace content

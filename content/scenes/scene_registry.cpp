@@ -18,11 +18,13 @@ void registerScenes(engine::Engine& engine) {
     engine.registerScene(kEscenaMenuPrincipalLobby, ConstruirEscenaMenuPrincipal);
     engine.registerScene(kEscenaMenuPrincipal, ConstruirEscenaMenuPrincipal);
     engine.registerScene(kEscenaPersonajes, ConstruirSeleccionDePersonajes);
-    engine.registerScene(kEscenaGameplay, ConstruirSeleccionDePersonajes);
-    engine.registerScene(kEscenaOpsMap, [] {
+    const engine::SceneBuilder mapa = [] {
         engine::GameObject::create("AdminKey").addComponent<InputForAdmins>();
         ConstruirOpsMap();
-    });
+    };
+    engine.registerScene(kEscenaOpsMap, mapa);
+    // The quick character panel's start plays at once, so its default name is a match on the garden map.
+    engine.registerScene(kEscenaGameplay, mapa);
     engine.registerScene("Scn_Multiplayer", [] { ConstruirMultiplayer(); });
     RegistrarSalaPorCodigo(engine);
 }

@@ -6,7 +6,7 @@
 namespace content {
 
 inline constexpr const char* kEscenaPersonajes = "Scn_Characters";
-// The same scene under the name the quick character panel's start loads by default.
+// The scene the quick character panel's start loads by default: a match, not this scene.
 inline constexpr const char* kEscenaGameplay = "Gameplay";
 
 void ConstruirSeleccionDePersonajes();

@@ -20,6 +20,7 @@
 #include "data/Scr_GameDifficultyManager.h"
 #include "engine/core/game_object.h"
 #include "engine/input/input.h"
+#include "engine/render/screen.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
 #include "frontend/CloudSpawner.h"
@@ -34,6 +35,7 @@
 #include "match/Scr_CharacterSpawner.h"
 #include "match/Scr_PantallaDerrota.h"
 #include "match/Scr_PantallaResultados.h"
+#include "match/Scr_PlayerCoins.h"
 #include "match/Scr_WaveManager.h"
 #include "match/jugador_guionado.h"
 #include "support/engine_fixture.h"
@@ -196,6 +198,97 @@ TEST_F(FlujoDeJuegoTest, TheMenusSecondRowOpensTheNewsBoardAndTheGalleryOverTheM
     EXPECT_TRUE(engine::GameObject::find("Campana"));
     for (const auto& e : log().entries())
         if (e.level != engine::LogLevel::Info) ADD_FAILURE() << e.text;
+}
+
+// What a player sees of a shown element: its rectangle on the screen, scale included.
+struct Caja {
+    std::string nombre;
+    glm::vec2 min, max;
+};
+
+Caja cajaDe(const engine::GameObject& o) {
+    const auto esquinas = o.getComponent<engine::RectTransform>()->worldCorners();
+    return {o.name, glm::vec2(esquinas[0]), glm::vec2(esquinas[2])};
+}
+
+bool seSolapan(const Caja& a, const Caja& b) {
+    return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
+}
+
+// The shown buttons and the texts named of `panel` lie on the window and clear of each other and, unless
+// the panel shades what is under it, of every other shown button.
+void enPantallaSinSolaparse(const engine::Engine& e, const std::string& panel, bool tapaLoDemas,
+                            const std::vector<std::string>& textos = {}) {
+    const engine::GameObject* raiz = engine::GameObject::find(panel);
+    ASSERT_TRUE(raiz && raiz->activeInHierarchy()) << panel;
+    std::vector<Caja> suyas, otras;
+    for (const engine::Button* b : e.findAll<engine::Button>()) {
+        const engine::GameObject& o = b->gameObject();
+        if (!o.activeInHierarchy()) continue;
+        (o.transform().isChildOf(raiz->transform()) ? suyas : otras).push_back(cajaDe(o));
+    }
+    for (const std::string& t : textos) suyas.push_back(cajaDe(*engine::GameObject::find(t)));
+    if (tapaLoDemas) otras.clear();
+    const glm::vec2 ventana(engine::Screen::width(), engine::Screen::height());
+    for (std::size_t i = 0; i < suyas.size(); ++i) {
+        const Caja& a = suyas[i];
+        EXPECT_TRUE(a.min.x >= 0 && a.min.y >= 0 && a.max.x <= ventana.x && a.max.y <= ventana.y)
+            << a.nombre << " runs off the window";
+        for (std::size_t j = i + 1; j < suyas.size(); ++j)
+            EXPECT_FALSE(seSolapan(a, suyas[j])) << a.nombre << " overlaps " << suyas[j].nombre;
+        for (const Caja& b : otras) EXPECT_FALSE(seSolapan(a, b)) << a.nombre << " overlaps " << b.nombre;
+    }
+}
+
+TEST_F(FlujoDeJuegoTest, TheMenusPanelsKeepTheirControlsOnScreenAndApart) {
+    ASSERT_TRUE(eng().loadSceneNow(content::firstScene()));
+    stepFrames(1);
+    // The window the game opens in; the menu's stored resolution is for full screen.
+    engine::Screen::setSize(1280, 720);
+    stepFrames(1);
+    pasarTitulo();
+    pulsar("Opciones");
+    for (const char* pestana : {"PestanaControles", "PestanaVideo", "PestanaAudio"}) {
+        SCOPED_TRACE(pestana);
+        pulsar(pestana);
+        enPantallaSinSolaparse(eng(), "PanelOpciones", false);
+    }
+    // The bars fill up to the values shown: the first start's volume of 1 and brightness of 0.5.
+    EXPECT_EQ(engine::GameObject::find("VolumenGeneral_Relleno")
+                  ->getComponent<engine::RectTransform>()
+                  ->anchorMax(),
+              glm::vec2(1, 1));
+    pulsar("PestanaVideo");
+    EXPECT_EQ(engine::GameObject::find("Brillo_Relleno")->getComponent<engine::RectTransform>()->anchorMax(),
+              glm::vec2(0.5f, 1));
+    pulsar("Cancelar");
+
+    Scr_PlayerCoins::AddCoins(5000);
+    pulsar("Tienda");
+    enPantallaSinSolaparse(eng(), "PanelTienda", false, {"NombreSobre", "DescripcionSobre", "PrecioSobre"});
+    pulsar("BotonSobre 2");
+    stepSeconds(5);
+    {
+        SCOPED_TRACE("a bought pack beside its information");
+        enPantallaSinSolaparse(eng(), "PanelTienda", false,
+                               {"NombreSobre", "DescripcionSobre", "PrecioSobre", "CerrarSobre"});
+    }
+    pulsar("BotonSobre 2");
+    pulsar("CerrarTienda");
+
+    pulsar("Multijugador");
+    pulsar("Crear");
+    pulsar("AbrirSala");
+    enPantallaSinSolaparse(eng(), "PanelLobby", true);
+    pulsar("SalirLobby");
+    enPantallaSinSolaparse(eng(), "PanelSalirLobby", true);
+}
+
+TEST_F(FlujoDeJuegoTest, TheQuickCharacterPanelsDefaultSceneIsAMatchOnTheGardenMap) {
+    ASSERT_TRUE(eng().loadSceneNow("Gameplay"));
+    stepFrames(1);
+    EXPECT_TRUE(engine::findFirst<Scr_WaveManager>()) << "a match, with its waves";
+    EXPECT_FALSE(engine::findFirst<ViewerControler>()) << "not the character scene again";
 }
 
 // The scenes a scene can go on to, by the names its components hold.

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "combat/Scr_Abilities.h"
+#include "combat/Scr_CameraThirdPerson.h"
 #include "combat/Scr_PlayerStats.h"
 #include "combat/Scr_WeaponController.h"
 #include "combat/Scrb_BombaDeFrijolData.h"
@@ -17,6 +18,7 @@
 #include "data/Scr_CharacterInventory.h"
 #include "data/Scrb_CharacterSpawnData.h"
 #include "engine/io/definition_assets.h"
+#include "engine/render/camera.h"
 #include "match/Scr_CharacterSpawner.h"
 #include "support/engine_fixture.h"
 
@@ -103,7 +105,12 @@ TEST_F(ShippedCharactersTest, TheSpawnerPlacesAShippedCharacterAndTheHudFollowsI
     EXPECT_EQ(hud.health->text, "110");
     stats->HealthPlayer(-10);
     EXPECT_EQ(hud.health->text, "100");
-    EXPECT_EQ(hud.ui->weaponController.get(), spawner.currentCharacter->getComponent<Scr_WeaponController>());
+    const Scr_WeaponController* arma = spawner.currentCharacter->getComponent<Scr_WeaponController>();
+    EXPECT_EQ(hud.ui->weaponController.get(), arma);
+    // Its template cannot name the scene's camera: it aims through the main one, the crosshair's, and
+    // kicks its own orbit camera.
+    EXPECT_EQ(arma->playerCamera.get(), engine::Camera::main());
+    EXPECT_EQ(arma->cameraRecoil.get(), spawner.currentCharacter->getComponent<Scr_CameraThirdPerson>());
 }
 
 }  // namespace
