@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "app/quit_signals.h"
+#include "data/Scr_AutorevivirInventory.h"
 #include "data/Scr_CharacterInventory.h"
 #include "data/Scr_PlantInventory.h"
 #include "data/Scrb_CharacterSpawnData.h"
@@ -172,7 +173,7 @@ TEST_F(GameBinary, TheFiveWaveReplayWinsItsMatchAndBuysAPackWithTheCoinsWon) {
         const engine::LogCapture quiet;
         engine::Engine eng;
         const auto pack = engine::DefinitionAssets::load<Scrb_StickerPackData>("sobre_cosecha");
-        ASSERT_TRUE(pack);
+        ASSERT_TRUE(pack) << "the pack the replay buys";
         const Scr_PlayerCoins::Contenido coins =
             Scr_PlayerCoins::Leer(engine::readFile(data / "coins.dat").value_or(""));
         ASSERT_EQ(coins.lectura, Scr_PlayerCoins::Lectura::Valida);
@@ -182,7 +183,6 @@ TEST_F(GameBinary, TheFiveWaveReplayWinsItsMatchAndBuysAPackWithTheCoinsWon) {
         const int waves = won - 300 - 1000 - 10 * kills;
         EXPECT_TRUE(waves >= 4 * 25 && waves <= 4 * 50 && waves % 25 == 0)
             << won << " coins won with " << kills << " kills";
-        EXPECT_LT(coins.total, pack->cost) << "the dearest pack the coins paid for";
 
         std::vector<int> expected;
         for (const auto& c : pack->possibleCharacterVariants)
@@ -191,6 +191,8 @@ TEST_F(GameBinary, TheFiveWaveReplayWinsItsMatchAndBuysAPackWithTheCoinsWon) {
         EXPECT_THAT(Scr_CharacterInventory::UnlockedIds(), testing::UnorderedElementsAreArray(expected));
         EXPECT_FALSE(std::filesystem::exists(data / Scr_PlantInventory::FileName))
             << "the pack has no plants";
+        EXPECT_EQ(engine::Preferences(data / "preferences.json").getInt(Scr_AutorevivirInventory::Key, 0), 0)
+            << "nor auto-revive items";
     }
     engine::setDataFolder({});
 }

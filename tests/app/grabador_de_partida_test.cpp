@@ -36,6 +36,7 @@
 #include "combat/GameInput.h"
 #include "combat/Scr_PlayerStats.h"
 #include "combat/Scr_WeaponController.h"
+#include "content/scenes/panel_tienda.h"
 #include "content/scenes/scene_registry.h"
 #include "content/templates/game_templates.h"
 #include "data/EstadoDeMacetas.h"
@@ -77,6 +78,7 @@ using engine::ReplayEventType;
 constexpr const char* kFrameTime = "0.0166666667";
 // Seeds tried in turn until the bot wins with one; the replay carries the seed it was won with.
 constexpr int kFirstSeed = 1, kLastSeed = 16;
+constexpr std::string_view kPack = "sobre_cosecha";
 
 // What a run plays: the menus' choices, and either one match to its end and the shop, or matches one after
 // another, restarted from the defeat screen, for a span of game time.
@@ -696,14 +698,14 @@ private:
         if (!press("Tienda")) return false;
         const Scr_ShopManager* shop = engine::findFirst<Scr_ShopManager>();
         if (!shop) return fail("no shop");
-        // The dearest pack the coins pay for.
-        int best = -1, bestCost = 0;
-        for (std::size_t i = 0; i < shop->availablePacks.size(); ++i)
-            if (const Scrb_StickerPackData* p = shop->availablePacks[i].get();
-                p && p->cost <= outcome_.coinsWon && p->cost > bestCost &&
-                shown("BotonSobre " + std::to_string(i + 1)))
-                best = static_cast<int>(i), bestCost = p->cost;
-        if (best < 0) return fail("the coins won (" + std::to_string(outcome_.coinsWon) + ") buy no pack");
+        // The pack of the characters not yet owned: its grants are the same every time.
+        const auto sale = std::find(content::kSobresEnVenta.begin(), content::kSobresEnVenta.end(), kPack);
+        const auto best = static_cast<int>(sale - content::kSobresEnVenta.begin());
+        if (sale == content::kSobresEnVenta.end() || best >= static_cast<int>(shop->availablePacks.size()) ||
+            !shop->availablePacks[static_cast<std::size_t>(best)])
+            return fail(std::string("the shop does not sell ") + std::string(kPack));
+        if (shop->availablePacks[static_cast<std::size_t>(best)]->cost > outcome_.coinsWon)
+            return fail("the coins won (" + std::to_string(outcome_.coinsWon) + ") do not pay for the pack");
         outcome_.packBought = shop->availablePacks[static_cast<std::size_t>(best)]->packName;
         if (!press("BotonSobre " + std::to_string(best + 1))) return false;
         if (!waitFor([&] { return Scr_PlayerCoins::CoinsActual() < outcome_.coinsWon; }, 1, "the purchase"))
@@ -742,41 +744,32 @@ std::string replayText(const engine::InputReplay& replay, const Outcome& o, cons
     std::ostringstream out;
     const bool endless = plan.endlessSeconds > 0;
     if (!endless)
-        out << "# From launch to the shop: the main menu, JUGAR, OPS, the easiest difficulty (FACIL), a wave "
-               "limit\n"
-               "# of five, EMPEZAR; PLANTAS, Lanzaguisantes, its variant, EMPEZAR; on the garden map it "
-               "raises "
-               "the\n"
-               "# three structures, shoots the zombies of five waves, walks into the target zone before the "
-               "final\n"
-               "# countdown ends and waits through the results back to the menu; there TIENDA buys the "
-               "dearest pack\n"
-               "# the coins won pay for, and SALIR ends the run.\n"
+        out << R"(# From launch to the shop: the title, JUGAR, OPS, the easiest difficulty (FACIL), a limit of
+# five waves, the garden map, EMPEZAR; PLANTAS, Lanzaguisantes, its variant, EMPEZAR. On the map
+# it raises the three structures, shoots the zombies of five waves, runs into the target zone at
+# the end of the final countdown and waits through the results back to the menu; there TIENDA
+# buys the pack of the characters not yet owned with the coins won, and SALIR ends the run.
+)"
             << "# Recorded: " << (o.victory ? "victory" : "defeat") << " after " << o.wavesPlayed
             << " waves, " << o.kills << " kills, " << o.coinsWon << " coins won, \"" << o.packBought
             << "\" bought, " << o.coinsAtEnd << " coins left; last event at frame " << replay.lastFrame()
             << ".\n";
     else
         out << "# The long run: from launch, matches on the garden map one after another for "
-            << plan.endlessSeconds
-            << " s of game time.\n"
-               "# The main menu, JUGAR, OPS, the hardest difficulty (LOCUUURAAA!!!), no wave limit\n"
-               "# (INFINIOPERACIONES), EMPEZAR; PLANTAS, Lanzaguisantes, its variant, EMPEZAR; on the map it "
-               "raises\n"
-               "# the three structures and shoots the zombies until the garden falls, then the defeat "
-               "screen's\n"
-               "# REINICIAR starts the match again.\n"
+            << plan.endlessSeconds << R"( s of game time.
+# The title, JUGAR, OPS, the hardest difficulty (LOCUUURAAA!!!), no wave limit (INFINIOPERACIONES),
+# the garden map, EMPEZAR; PLANTAS, Lanzaguisantes, its variant, EMPEZAR. On the map it raises the
+# three structures and shoots the zombies until the garden falls; then the defeat screen's
+# REINICIAR starts the match again.
+)"
             << "# Recorded: " << o.matches << " matches begun, the most waves one reached " << o.mostWaves
             << ", " << o.coinsAtEnd << " coins earned; last event at frame " << replay.lastFrame() << ".\n";
-    out << "# Frames are valid at this frame time and seed only:\n"
-           "#   huerto --headless --fixed-dt "
+    out << "# Frames are valid at this frame time and seed only:\n#   huerto --headless --fixed-dt "
         << kFrameTime << " --seed " << o.seed << " --seconds " << (endless ? plan.endlessSeconds : 3600)
-        << " --input " << plan.replayName
-        << "\n"
-           "# Written by the recorder bot in tests/app/grabador_de_partida_test.cpp, which plays the game "
-           "from\n"
-           "# what it sees; to record a new one (from the tree's root, with the test build made):\n"
-           "#   build/test/test_app --gtest_also_run_disabled_tests --gtest_filter='RecorderBot.*"
+        << " --input " << plan.replayName << "\n"
+        << R"(# Written by the recorder bot in tests/app/grabador_de_partida_test.cpp, which plays the game
+# from what it sees; to record a new one (from the tree's root, with the test build made):
+#   build/test/test_app --gtest_also_run_disabled_tests --gtest_filter='RecorderBot.*)"
         << (endless ? "Endless" : "TheShop") << "*'\n";
     for (const ReplayEvent& e : replay.events) out << engine::formatReplayEvent(e) << '\n';
     return out.str();
