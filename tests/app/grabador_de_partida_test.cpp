@@ -764,7 +764,8 @@ std::string replayText(const engine::InputReplay& replay, const Outcome& o, cons
 )"
             << "# Recorded: " << o.matches << " matches begun, the most waves one reached " << o.mostWaves
             << ", " << o.coinsAtEnd << " coins earned; last event at frame " << replay.lastFrame() << ".\n";
-    out << "# Frames are valid at this frame time and seed only:\n#   huerto --headless --fixed-dt "
+    out << "# Frames are valid headless at this frame time and seed only (the pointer presses are in the\n"
+           "# headless screen's pixels):\n#   huerto --headless --fixed-dt "
         << kFrameTime << " --seed " << o.seed << " --seconds " << (endless ? plan.endlessSeconds : 3600)
         << " --input " << plan.replayName << "\n"
         << R"(# Written by the recorder bot in tests/app/grabador_de_partida_test.cpp, which plays the game
