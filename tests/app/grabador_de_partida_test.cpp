@@ -53,6 +53,7 @@
 #include "engine/physics/layers.h"
 #include "engine/physics/physics.h"
 #include "engine/render/camera.h"
+#include "engine/render/screen.h"
 #include "engine/ui/rect_transform.h"
 #include "frontend/OpcionesDeOps.h"
 #include "frontend/Scr_LoadingScreen.h"
@@ -764,10 +765,11 @@ std::string replayText(const engine::InputReplay& replay, const Outcome& o, cons
 )"
             << "# Recorded: " << o.matches << " matches begun, the most waves one reached " << o.mostWaves
             << ", " << o.coinsAtEnd << " coins earned; last event at frame " << replay.lastFrame() << ".\n";
-    out << "# Frames are valid headless at this frame time and seed only (the pointer presses are in the\n"
-           "# headless screen's pixels):\n#   huerto --headless --fixed-dt "
-        << kFrameTime << " --seed " << o.seed << " --seconds " << (endless ? plan.endlessSeconds : 3600)
-        << " --input " << plan.replayName << "\n"
+    out << "# Headless only (the clicks land on the headless screen of " << engine::Screen::kDefaultWidth
+        << " x " << engine::Screen::kDefaultHeight
+        << "; a window is smaller), at this frame time and seed only:\n"
+        << "#   huerto --headless --fixed-dt " << kFrameTime << " --seed " << o.seed << " --seconds "
+        << (endless ? plan.endlessSeconds : 3600) << " --input " << plan.replayName << "\n"
         << R"(# Written by the recorder bot in tests/app/grabador_de_partida_test.cpp, which plays the game
 # from what it sees; to record a new one (from the tree's root, with the test build made):
 #   build/test/test_app --gtest_also_run_disabled_tests --gtest_filter='RecorderBot.*)"
