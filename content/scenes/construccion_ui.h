@@ -6,6 +6,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/ref.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/selectable.h"
@@ -118,6 +119,25 @@ T& ConReferenciasEn(engine::GameObject& o, F configurar) {
     configurar(c);
     o.setActive(activo);
     return c;
+}
+
+// A canvas of its own drawn over `base` (a higher `orden` over a lower) and scaled as `base` is, so that
+// what lies on it covers whatever `base` gains during the scene.
+inline engine::RectTransform& LienzoEncima(const engine::RectTransform& base, const std::string& nombre,
+                                           int orden) {
+    engine::GameObject& o = engine::GameObject::create(nombre);
+    o.setActive(false);
+    o.addComponent<engine::Canvas>().sortingOrder = orden;
+    engine::RectTransform& rt = engine::ensureRectTransform(o);
+    if (const auto* escala = base.gameObject().getComponent<engine::CanvasScaler>()) {
+        auto& propia = o.addComponent<engine::CanvasScaler>();
+        propia.uiScaleMode = escala->uiScaleMode;
+        propia.scaleFactor = escala->scaleFactor;
+        propia.referenceResolution = escala->referenceResolution;
+        propia.matchWidthOrHeight = escala->matchWidthOrHeight;
+    }
+    o.setActive(true);
+    return rt;
 }
 
 // The component on a new object, which wakes once `configurar` has set its references.

@@ -7,6 +7,7 @@
 #include "content/scenes/construccion_ui.h"
 #include "content/templates/plant_templates.h"
 #include "data/Scrb_PlantData.h"
+#include "engine/audio/audio_library.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/engine.h"
 #include "engine/io/definition_assets.h"
@@ -72,29 +73,13 @@ void Panel(Scr_PotInteraction& pot, engine::GameObject& lienzo, const std::strin
     pot.interactionPrompt = &aviso.gameObject();
 }
 
-// The pots' panels and prompts on a canvas of their own, drawn over the HUD's canvas so that no marker the
-// HUD gains during the match covers an open panel; scaled as the HUD is.
-engine::RectTransform& LienzoDeMacetas(const engine::RectTransform& hud) {
-    engine::GameObject& o = engine::GameObject::create("CanvasMacetas");
-    o.setActive(false);
-    o.addComponent<engine::Canvas>().sortingOrder = 1;
-    engine::RectTransform& rt = engine::ensureRectTransform(o);
-    if (const auto* escala = hud.gameObject().getComponent<engine::CanvasScaler>()) {
-        auto& propia = o.addComponent<engine::CanvasScaler>();
-        propia.uiScaleMode = escala->uiScaleMode;
-        propia.scaleFactor = escala->scaleFactor;
-        propia.referenceResolution = escala->referenceResolution;
-        propia.matchWidthOrHeight = escala->matchWidthOrHeight;
-    }
-    o.setActive(true);
-    return rt;
-}
-
 }  // namespace
 
 void AgregarMacetas(engine::RectTransform& canvas) {
     registerPlantTemplates(engine::Engine::get());
-    engine::RectTransform& lienzo = LienzoDeMacetas(canvas);
+    // The pots' panels and prompts over the HUD, so that no marker the HUD gains during the match covers an
+    // open panel.
+    engine::RectTransform& lienzo = LienzoEncima(canvas, "CanvasMacetas", kOrdenLienzoMacetas);
     for (std::size_t m = 0; m < kMacetasDePartida.size(); ++m) {
         const std::string nombre = "Maceta " + std::to_string(m + 1);
         engine::GameObject& o = engine::GameObject::create(nombre);
@@ -105,6 +90,8 @@ void AgregarMacetas(engine::RectTransform& canvas) {
         for (std::string_view p : kPlantasDeMaceta)
             pot.availablePlants.push_back(engine::DefinitionAssets::load<Scrb_PlantData>(p));
         pot.audioSource = &o.addComponent<engine::AudioSource>();
+        pot.openPanelSound = engine::AudioLibrary::clip("Maceta_Abrir");
+        pot.selectSound = engine::AudioLibrary::clip("Maceta_Elegir");
         engine::GameObject& punto = Hijo(o, "PuntoDePlanta");
         punto.transform().setLocalPosition({0, 0.3f, 0});
         pot.plantSpawnPoint = &punto.transform();

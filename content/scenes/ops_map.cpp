@@ -23,12 +23,14 @@
 #include "engine/ui/graphic.h"
 #include "engine/ui/ui_assets.h"
 #include "frontend/Scr_LoadingScreen.h"
+#include "frontend/Scr_MusicManager.h"
 #include "match/EstructuraSalud.h"
 #include "match/MiniBaseSalud.h"
 #include "match/Scr_CharacterSpawner.h"
 #include "match/Scr_EstructuraSpawner.h"
 #include "match/Scr_EventoPostOleadas.h"
 #include "match/Scr_NPCSpawner.h"
+#include "match/Scr_WaveManager.h"
 
 namespace content {
 
@@ -174,7 +176,10 @@ engine::RectTransform& buildHudAndSpawner() {
     scaler.uiScaleMode = engine::ScaleMode::ScaleWithScreenSize;
     scaler.referenceResolution = {1280, 720};
     auto& ui = hud.addComponent<Scr_PlayerUI>();
-    GameObject& heart = child(hud, "Corazon");
+    // The heart and the health under one layer, which the KO and defeat screens hide.
+    GameObject& vida = Capa("VidaUI", hud);
+    ui.vidaUIContainer = &vida;
+    GameObject& heart = child(vida, "Corazon");
     placeAt(heart, {0, 1}, {24, -24}, {72, 72});
     auto& heartImage = heart.addComponent<engine::Image>();
     heartImage.color = {0.9f, 0.15f, 0.2f, 1};
@@ -182,7 +187,7 @@ engine::RectTransform& buildHudAndSpawner() {
     ui.hudHeart = {engine::UiAssets::addSprite("CorazonLleno", 64, 64),
                    engine::UiAssets::addSprite("CorazonMedio", 64, 64),
                    engine::UiAssets::addSprite("CorazonBajo", 64, 64)};
-    ui.healthText = &label(hud, "Vida", {0, 1}, {108, -36}, {200, 48}, 36, engine::TextAnchor::UpperLeft);
+    ui.healthText = &label(vida, "Vida", {0, 1}, {108, -36}, {200, 48}, 36, engine::TextAnchor::UpperLeft);
     ui.ammoTexto = &label(hud, "Municion", {1, 0}, {-24, 24}, {260, 48}, 32, engine::TextAnchor::LowerRight);
     ui.armaTexto = &label(hud, "Arma", {1, 0}, {-24, 72}, {320, 40}, 24, engine::TextAnchor::LowerRight);
     GameObject& spinner = child(hud, "Recarga");
@@ -230,7 +235,7 @@ public:
 
 // A structure's health bar in the top right corner, one row per structure, shown once it is raised; and
 // its prompt over the bottom of the screen, with the ring that fills while the key is held.
-void BarraYAvisoDeHuerto(EstructuraSalud& e, engine::RectTransform& canvas, int i) {
+engine::GameObject& BarraYAvisoDeHuerto(EstructuraSalud& e, engine::RectTransform& canvas, int i) {
     engine::GameObject& fila = engine::GameObject::create("Barra " + e.gameObject().name);
     fila.transform().setParent(&canvas.transform(), false);
     Colocar(fila, {1, 1}, {-24, -24 - 40 * static_cast<float>(i)}, {280, 32});
@@ -266,6 +271,7 @@ void BarraYAvisoDeHuerto(EstructuraSalud& e, engine::RectTransform& canvas, int 
     e.promptUI = &aviso;
     e.contenedorPromptUI = aviso.getComponent<engine::RectTransform>();
     e.imagenCargaCircular = &carga;
+    return fila;
 }
 
 // The match's objects come without looks or bodies: give them theirs, and the structures their bars and
@@ -273,8 +279,11 @@ void BarraYAvisoDeHuerto(EstructuraSalud& e, engine::RectTransform& canvas, int 
 void vestirPartida(engine::RectTransform& hud) {
     using engine::LayerMask;
     int fila = 0;
+    Scr_WaveManager* oleadas = engine::findFirst<Scr_WaveManager>(true);
     for (EstructuraSalud* e : engine::findAll<EstructuraSalud>(true)) {
-        BarraYAvisoDeHuerto(*e, hud, fila++);
+        engine::GameObject& barra = BarraYAvisoDeHuerto(*e, hud, fila++);
+        // Once every wave is over the structures are no longer at stake: their bars leave the screen.
+        if (oleadas) oleadas->uiParaOcultarAlCompletar.push_back(&barra);
         GameObject& o = e->gameObject();
         auto& shape = look(o, PrimitiveKind::Cylinder, Palette::neutral, {2, 1.5f, 2});
         shape.offset = {0, 1.5f, 0};
@@ -326,7 +335,10 @@ void ConstruirOpsMap() {
     buildGarden();
     engine::RectTransform& hud = buildHudAndSpawner();
     ConstruirObjetosDePartida(hud);
-    AgregarMusicaDePartida();
+    Scr_MusicManager& musica = AgregarMusicaDePartida();
+    // The post-wave event fades the match's music out as the match ends.
+    if (Scr_EventoPostOleadas* evento = engine::findFirst<Scr_EventoPostOleadas>(true))
+        evento->musicManager = &musica;
     vestirPartida(hud);
 }
 

@@ -14,6 +14,7 @@
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/selectable.h"
+#include "engine/ui/ui_assets.h"
 #include "frontend/MenuEscape.h"
 #include "match/Scr_EventoPostOleadas.h"
 #include "match/Scr_PantallaDerrota.h"
@@ -230,10 +231,12 @@ void AgregarPantallasDePartida(engine::RectTransform& canvas) {
     engine::GameObject* lienzo = &canvas.gameObject();
     Scr_WaveUI& hud = AgregarHudDeOleadas(*lienzo);
 
-    AgregarPantallaKO(*lienzo);
-    Scr_PantallaResultados& resultados = AgregarPantallaResultados(*lienzo);
-    AgregarPantallaDerrota(*lienzo);
-    AgregarMenuPausa(*lienzo);
+    engine::GameObject& pantallas =
+        LienzoEncima(canvas, "CanvasPantallas", kOrdenLienzoPantallas).gameObject();
+    AgregarPantallaKO(pantallas);
+    Scr_PantallaResultados& resultados = AgregarPantallaResultados(pantallas);
+    AgregarPantallaDerrota(pantallas);
+    AgregarMenuPausa(pantallas);
 
     engine::GameObject& zona = engine::GameObject::create("ZonaObjetivo");
     zona.transform().setPosition(kCentroZonaObjetivo);
@@ -251,6 +254,8 @@ void AgregarPantallasDePartida(engine::RectTransform& canvas) {
             &Rotulo("TextoInstruccionesPostOleadas", instrucciones.gameObject(), {0, 0}, {820, 56}, 28,
                     "¡Corre a la zona marcada antes de que acabe la cuenta!");
         e.zonaObjetivo = &caja;
+        // The borrowed structure marker shows the zone's own icon, not a structure's.
+        e.iconoZonaObjetivo = engine::UiAssets::addSprite("IconoZonaObjetivo", 32, 32);
         e.pantallaResultados = &resultados;
         e.uisAdicionalesAOcultar = {hud.grupoOleada, hud.grupoDescanso};
         e.sonidoTickContador = engine::AudioLibrary::clip("tick_post_oleadas");

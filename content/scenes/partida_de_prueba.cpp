@@ -15,6 +15,7 @@
 #include "data/Scrb_NpcStats.h"
 #include "data/Scrb_WeaponData.h"
 #include "engine/anim/animator.h"
+#include "engine/audio/audio_library.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/game_object.h"
 #include "engine/io/definition_assets.h"
@@ -144,6 +145,12 @@ void ConstruirObjetosDePartida(engine::RectTransform& canvas) {
         e.iconoSinLevantar = icono;
         e.iconoLevantada = iconoListo;
         e.canvasIndicador = &canvas;
+        e.audioSource = &e.gameObject().addComponent<engine::AudioSource>();
+        e.sonidoDanio = engine::AudioLibrary::clip("Estructura_Danio");
+        e.sonidoCarga = engine::AudioLibrary::clip("Estructura_Carga");
+        e.sonidoActivacion = engine::AudioLibrary::clip("Estructura_Activacion");
+        e.sonidoDestruccion = engine::AudioLibrary::clip("Estructura_Destruccion");
+        e.sonidoPartidaCompletada = engine::AudioLibrary::clip("Estructura_Completado");
     }
 
     const std::array<std::string_view, 6> tipos = {"biter",    "ranged", "charger",
@@ -174,6 +181,15 @@ void ConstruirObjetosDePartida(engine::RectTransform& canvas) {
     spawner.iconoIndicadorBomba = engine::UiAssets::addSprite("IconoSpawnBomba", 20, 20);
     spawner.canvasIndicadores = &canvas;
     Scr_WaveManager& manager = oleadas.addComponent<Scr_WaveManager>();
+    manager.sonidoInicioOleada = engine::AudioLibrary::clip("Oleada_Inicio");
+    manager.sonidoPrimeraOleada = engine::AudioLibrary::clip("Oleada_Primera");
+    manager.sonidoOleadaComun = engine::AudioLibrary::clip("Oleada_Comun");
+    manager.sonidoEspecialOleada = engine::AudioLibrary::clip("Oleada_Especial");
+    manager.sonidoFinOleada = engine::AudioLibrary::clip("Oleada_Fin");
+    manager.sonidoPartidaCompletada = engine::AudioLibrary::clip("Partida_Completada");
+    manager.sonidoPenalizacionBastion = engine::AudioLibrary::clip("Bastion_Penalizacion");
+    manager.sonidoPenalizacionContrarreloj = engine::AudioLibrary::clip("Contrarreloj_Penalizacion");
+    manager.sonidoTictacContrarreloj = engine::AudioLibrary::clip("Contrarreloj_Tictac");
     // A wave ends perfect or not, never both.
     const auto sumarCerebros = [cerebro, s = engine::Ref<Scr_NPCSpawner>(&spawner),
                                 wm = engine::Ref<Scr_WaveManager>(&manager)] {

@@ -6,18 +6,25 @@
 #include <string>
 #include <vector>
 
+#include "ai/Scr_PotInteraction.h"
 #include "combat/Scr_PlayerStats.h"
+#include "combat/Scr_PlayerUI.h"
+#include "combat/Scr_SpawnIndicator.h"
 #include "content/scenes/pantallas_de_partida.h"
 #include "content/scenes/scene_registry.h"
 #include "content/templates/game_templates.h"
 #include "data/EventosDeCombate.h"
 #include "data/GameState.h"
 #include "data/Scr_GameDifficultyManager.h"
+#include "engine/audio/audio_source.h"
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
 #include "engine/input/input.h"
 #include "engine/io/file_io.h"
 #include "engine/io/preferences.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/graphic.h"
+#include "frontend/Scr_MusicManager.h"
 #include "match/EstructuraSalud.h"
 #include "match/Scr_CharacterSpawner.h"
 #include "match/Scr_EventoPostOleadas.h"
@@ -67,16 +74,24 @@ TEST_F(PartidaEnElMapaTest, FiveWavesOnTheEasiestDifficultyEndInTheResultsWithTh
     wm.OnOleadaIniciada.add([&](int, T t, T) { tipos.push_back(t); });
     wm.OnBastionWaveFinalizada.add([&](bool ok) { bastionSinDanio.push_back(ok); });
     EventosDeCombate::OnNpcMuerto.add([&] { ++bajas; });
-    engine::findFirst<Scr_EventoPostOleadas>()->OnEventoIniciado.add([&] { enZona = true; });
+    const engine::Ref<Scr_EventoPostOleadas> evento = engine::findFirst<Scr_EventoPostOleadas>();
+    evento->OnEventoIniciado.add([&] { enZona = true; });
+    const engine::SpriteHandle iconoZona = evento->iconoZonaObjetivo;
 
     Scr_PantallaResultados& resultados = *engine::findFirst<Scr_PantallaResultados>();
     int killsDelJugador = -1;
+    bool barraConResultados = true, marcaDeZona = false;
     ASSERT_TRUE(stepUntil(
         [&] {
             // The player runs to the zone as soon as its countdown starts.
             if (enZona && jugador_) jugador_->transform().setPosition(content::kCentroZonaObjetivo);
-            if (jugador_ && resultados.victoriaGO->activeSelf())
+            if (enZona && !marcaDeZona && evento)
+                if (const Scr_SpawnIndicator* i = evento->indicadorZona.get(); i && i->imagen)
+                    marcaDeZona = i->imagen->sprite == iconoZona;
+            if (jugador_ && resultados.victoriaGO->activeSelf()) {
                 killsDelJugador = jugador_->getComponent<Scr_PlayerStats>()->killCount;
+                barraConResultados = engine::GameObject::find("Barra Huerto 1") != nullptr;
+            }
             return eng().activeSceneName() == "MenuPrincipal";
         },
         60 * 60 * 15));
@@ -91,6 +106,8 @@ TEST_F(PartidaEnElMapaTest, FiveWavesOnTheEasiestDifficultyEndInTheResultsWithTh
     EXPECT_EQ(Scr_PlayerCoins::CoinsActual(), previstas);
     EXPECT_EQ(engine::readFile(dataDir() / "coins.dat"), Scr_PlayerCoins::Escribir(previstas));
     EXPECT_EQ(killsDelJugador, bajas) << "the victory banner showed with the player's kills";
+    EXPECT_TRUE(iconoZona && marcaDeZona) << "a structure's marker showed the zone with its icon";
+    EXPECT_FALSE(barraConResultados) << "the structures' bars left once every wave was over";
     EXPECT_EQ(engine::Preferences::shared().getInt("LastMatchKills", -1), bajas);
     for (const auto& e : log().entries())
         if (e.level != engine::LogLevel::Info) ADD_FAILURE() << e.text;
@@ -117,6 +134,8 @@ TEST_F(PartidaEnElMapaTest, AGardenLeftToTheZombiesEndsOnTheDefeatScreenWhoseBut
     EXPECT_EQ(perdidas, 1) << "the zombies brought the raised one down";
     EXPECT_EQ(engine::Time::timeScale(), 0.0f);
     EXPECT_FALSE(engine::findFirst<Scr_WaveUI>()->grupoOleada->activeInHierarchy());
+    EXPECT_FALSE(Scr_PlayerUI::Instance()->healthText->gameObject().activeInHierarchy())
+        << "the defeat hides the player's health";
 
     stepSeconds(0.5);  // the panel's entry
     engine::GameObject* boton = engine::GameObject::find("BotonDerrotaMenu");
@@ -125,6 +144,48 @@ TEST_F(PartidaEnElMapaTest, AGardenLeftToTheZombiesEndsOnTheDefeatScreenWhoseBut
     ASSERT_TRUE(stepUntil([&] { return eng().activeSceneName() == "MenuPrincipal"; }, 120));
     EXPECT_EQ(engine::Time::timeScale(), 1.0f);
     EXPECT_FALSE(GameState::pantallaDerrota);
+}
+
+TEST_F(PartidaEnElMapaTest, TheMatchScreensDrawOverThePotsPromptsAndTheStructuresBarsAndUnderTheLoading) {
+    cargar(Dificultad::Facil, LimiteOleadas::Cinco);
+    // The order of the root canvas an element is drawn with; canvases are drawn from the lowest up.
+    const auto orden = [this](const char* nombre) {
+        const engine::GameObject* o = eng().findByName(nombre, true);
+        EXPECT_TRUE(o) << nombre;
+        const engine::Canvas* c = o ? o->getComponentInParent<engine::Canvas>(true) : nullptr;
+        return c ? c->rootCanvas().sortingOrder : -1000;
+    };
+    for (const char* pantalla :
+         {"PanelKO", "PanelDerrota", "FadeNegro", "ContenedorResultados", "PanelPausa"}) {
+        for (const char* debajo : {"Aviso Maceta 1", "Panel Maceta 2", "Barra Huerto 1", "GrupoOleada"})
+            EXPECT_GT(orden(pantalla), orden(debajo)) << pantalla << " over " << debajo;
+        EXPECT_LT(orden(pantalla), orden("PantallaDeCarga")) << pantalla;
+    }
+}
+
+TEST_F(PartidaEnElMapaTest, TheMatchSoundsItsWavesStructuresAndPotsAndFadesItsMusicOutAtTheEnd) {
+    cargar(Dificultad::Facil, LimiteOleadas::Cinco);
+    const Scr_WaveManager& wm = *Scr_WaveManager::Instance();
+    for (const engine::AudioClipPtr& c :
+         {wm.sonidoInicioOleada, wm.sonidoPrimeraOleada, wm.sonidoOleadaComun, wm.sonidoEspecialOleada,
+          wm.sonidoFinOleada, wm.sonidoPartidaCompletada, wm.sonidoPenalizacionBastion,
+          wm.sonidoPenalizacionContrarreloj, wm.sonidoTictacContrarreloj})
+        EXPECT_TRUE(c);
+    const auto estructuras = engine::findAll<EstructuraSalud>();
+    ASSERT_FALSE(estructuras.empty());
+    for (const EstructuraSalud* e : estructuras) {
+        EXPECT_TRUE(e->audioSource) << e->gameObject().name;
+        for (const engine::AudioClipPtr& c : {e->sonidoDanio, e->sonidoCarga, e->sonidoActivacion,
+                                              e->sonidoDestruccion, e->sonidoPartidaCompletada})
+            EXPECT_TRUE(c) << e->gameObject().name;
+    }
+    const auto macetas = engine::findAll<Scr_PotInteraction>();
+    ASSERT_FALSE(macetas.empty());
+    for (const Scr_PotInteraction* m : macetas) EXPECT_TRUE(m->openPanelSound && m->selectSound);
+    EXPECT_EQ(engine::findFirst<Scr_EventoPostOleadas>()->musicManager.get(),
+              static_cast<IMusicaPostEvento*>(engine::findFirst<Scr_MusicManager>()));
+    for (const auto& e : log().entries())
+        if (e.level != engine::LogLevel::Info) ADD_FAILURE() << e.text;
 }
 
 }  // namespace
