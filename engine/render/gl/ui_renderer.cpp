@@ -104,7 +104,8 @@ void UiRenderer::collectRootCanvases() {
     if (!ui) return;
     for (const auto& ref : ui->canvases()) {
         const Canvas* c = ref.get();
-        if (c && c->isActiveAndEnabled() && c->isRootCanvas()) roots_.push_back(c);
+        // A nested canvas that sorts itself is drawn in its own pass, by its order, as pointer events see it.
+        if (c && c->isActiveAndEnabled() && (c->isRootCanvas() || c->overrideSorting)) roots_.push_back(c);
     }
     // Stable, so canvases of equal order keep the order they were enabled in.
     std::stable_sort(roots_.begin(), roots_.end(),
@@ -188,11 +189,14 @@ void UiRenderer::addText(const Text& text, const glm::mat4& toWorld, float alpha
     }
 }
 
-void UiRenderer::addObject(const GameObject& object, float alpha) {
+void UiRenderer::addObject(const GameObject& object, float alpha, bool passStart) {
     if (!object.activeInHierarchy()) return;
     for (const auto& c : object.components()) {
         if (auto* group = dynamic_cast<const CanvasGroup*>(c.get()); group && group->enabled())
             alpha = group->ignoreParentGroups ? group->alpha : alpha * group->alpha;
+        else if (auto* nested = dynamic_cast<const Canvas*>(c.get());
+                 !passStart && nested && nested->enabled() && nested->overrideSorting)
+            return;
     }
     for (const auto& c : object.components())
         if (auto* g = dynamic_cast<const Graphic*>(c.get()); g && g->enabled() && !g->destroyed())
@@ -206,7 +210,7 @@ void UiRenderer::addCanvas(const Canvas& canvas) {
     float alpha = 1.0f;
     if (const GameObject* parent = canvas.gameObject().parentObject())
         alpha = effectiveGroupState(*parent).alpha;
-    addObject(canvas.gameObject(), alpha);
+    addObject(canvas.gameObject(), alpha, true);
 }
 
 void UiRenderer::flush(const glm::mat4& matrix, FrameStats& stats) {
@@ -235,7 +239,7 @@ void UiRenderer::drawWorldCanvases(const glm::mat4& viewProj, const Camera* came
     const glm::vec3 eye = camera->gameObject().transform().position();
     worldRoots_.clear();
     for (const Canvas* c : roots_)
-        if (c->renderMode == RenderMode::WorldSpace) {
+        if (c->rootCanvas().renderMode == RenderMode::WorldSpace) {
             const glm::vec3 d = c->gameObject().transform().position() - eye;
             worldRoots_.emplace_back(glm::dot(d, d), c);
         }
@@ -260,8 +264,9 @@ void UiRenderer::drawScreenCanvases(const glm::mat4& viewProj, int width, int he
     // Overlays batch together until a camera canvas needs the other matrix.
     bool camera = false;
     for (const Canvas* c : roots_) {
-        if (c->renderMode == RenderMode::WorldSpace) continue;
-        const bool onCamera = c->renderMode == RenderMode::ScreenSpaceCamera && c->eventCamera();
+        const Canvas& root = c->rootCanvas();
+        if (root.renderMode == RenderMode::WorldSpace) continue;
+        const bool onCamera = root.renderMode == RenderMode::ScreenSpaceCamera && root.eventCamera();
         if (onCamera != camera) {
             flush(camera ? viewProj : pixels, stats);
             camera = onCamera;

@@ -1,8 +1,8 @@
 #pragma once
-// Draws the UI model: root canvases by sorting order over the scene, world-space canvases inside the
-// scene from far to near, each element in hierarchy order. Images are coloured rectangles (a named sprite
-// tints them with a colour of its own) with their fill modes; texts use the baked font; canvas-group
-// alpha multiplies in.
+// Draws the UI model: root canvases (and nested ones that override sorting) by sorting order over the scene,
+// world-space canvases inside the scene from far to near, each element in hierarchy order. Images are
+// coloured rectangles (a named sprite tints them with a colour of its own) with their fill modes; texts use
+// the baked font; canvas-group alpha multiplies in.
 #include <glm/mat4x4.hpp>
 #include <vector>
 
@@ -37,7 +37,8 @@ private:
     };
     void collectRootCanvases();
     void addCanvas(const Canvas& canvas);
-    void addObject(const GameObject& object, float alpha);
+    // passStart: the object whose canvas this pass draws; other canvases that sort themselves are skipped.
+    void addObject(const GameObject& object, float alpha, bool passStart = false);
     void addGraphic(const Graphic& graphic, float alpha);
     void addText(const class Text& text, const glm::mat4& toWorld, float alpha);
     void quad(const glm::vec3 corners[4], glm::vec2 uvMin, glm::vec2 uvMax, const float rgba[4], float mode,
