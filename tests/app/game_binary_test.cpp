@@ -51,7 +51,8 @@ protected:
     ~GameBinary() override { std::filesystem::remove_all(dir); }
 
     // A headless run that ends by itself with status 0 and nothing warned or failed in its log.
-    static void runsToTheEndWithoutAWarning(std::vector<std::string> args) {
+    // The log goes to `log` when given.
+    static void runsToTheEndWithoutAWarning(std::vector<std::string> args, std::string* log = nullptr) {
         GameProcess game(std::move(args));
         ASSERT_TRUE(game.started());
         const std::optional<int> status = game.wait();
@@ -59,6 +60,7 @@ protected:
         EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << game.log();
         EXPECT_THAT(game.log(), testing::Not(testing::HasSubstr("warning: ")));
         EXPECT_THAT(game.log(), testing::Not(testing::HasSubstr("error: ")));
+        if (log) *log = game.log();
     }
 
     const std::filesystem::path dir =
@@ -118,14 +120,6 @@ TEST_F(GameBinary, ABoundedRunWithTheShortestFrameTimeEnds) {
     EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << *status;
 }
 
-// The shipped long-run replay: from the title screen to a match on the hardest difficulty with no wave
-// limit, played well past the first waves. Nothing may warn or fail on the way.
-TEST_F(GameBinary, TheLongRunReplayPlaysAMatchWithoutAWarning) {
-    runsToTheEndWithoutAWarning({"--headless", "--fixed-dt", "0.016666666666666666", "--seconds", "200",
-                                 "--input", std::string(HUERTO_SOURCE_DIR) + "/tests/app/partida_sin_fin.txt",
-                                 "--data-dir", (dir / "data").string()});
-}
-
 // The number after `label` in the last line of the log that has it, or -1.
 long long numberAfter(const std::string& log, const std::string& label) {
     const std::regex re(label + " ?([0-9]+)");
@@ -133,6 +127,26 @@ long long numberAfter(const std::string& log, const std::string& label) {
     for (auto it = std::sregex_iterator(log.begin(), log.end(), re); it != std::sregex_iterator(); ++it)
         last = std::stoll((*it)[1].str());
     return last;
+}
+
+// The shipped long-run replay: from the title screen, matches on the hardest difficulty with no wave limit,
+// played by the recorder bot, which raises the structures and fights. Its first 200 s must run without a
+// warning, in a live match: zombies killed (each pays into the coins file) and the garden still standing,
+// not a defeat screen frozen since the first waves.
+TEST_F(GameBinary, TheLongRunReplayPlaysAMatchWithoutAWarning) {
+    const std::filesystem::path data = dir / "data";
+    const std::string replay = std::string(HUERTO_SOURCE_DIR) + "/tests/app/partida_sin_fin.txt";
+    const long long seed = numberAfter(engine::readFile(replay).value_or(""), "--seed");
+    ASSERT_GE(seed, 0);
+    std::string log;
+    runsToTheEndWithoutAWarning({"--headless", "--fixed-dt", "0.0166666667", "--seed", std::to_string(seed),
+                                 "--seconds", "200", "--input", replay, "--data-dir", data.string()},
+                                &log);
+    EXPECT_THAT(log, testing::Not(testing::HasSubstr("fue destruida")));
+    const Scr_PlayerCoins::Contenido coins =
+        Scr_PlayerCoins::Leer(engine::readFile(data / "coins.dat").value_or(""));
+    ASSERT_EQ(coins.lectura, Scr_PlayerCoins::Lectura::Valida);
+    EXPECT_GE(coins.total, 200) << "fewer than twenty kills' worth";
 }
 
 // The shipped five-wave replay, from launch through a match on the easiest difficulty to the shop, played by

@@ -3,10 +3,13 @@
 // sees, and writes every input it made to tests/app/cinco_oleadas.txt in the --input format. It tries seeds
 // in turn until one gives it a won match (the file's header names that seed), then plays the file back with
 // the built binary and checks that the binary reaches the same game (outcome, coins, last kills).
+// Its endless mode plays the long run instead: the hardest difficulty with no wave limit, each lost match
+// restarted from the defeat screen, for ten minutes of game time, into tests/app/partida_sin_fin.txt.
 //
 // Disabled by default; to record a new replay after a change to the menus or the match, from the tree's
 // root, with the test build made (./scripts/test.sh or `cmake --build build/test --target test_app huerto`):
-//   build/test/test_app --gtest_also_run_disabled_tests --gtest_filter='RecorderBot.*'
+//   build/test/test_app --gtest_also_run_disabled_tests --gtest_filter='RecorderBot.*TheShop*'
+//   build/test/test_app --gtest_also_run_disabled_tests --gtest_filter='RecorderBot.*Endless*'
 // HUERTO_REPLAY_OUT=path writes the file elsewhere.
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -60,6 +63,7 @@
 #include "match/EstructuraSalud.h"
 #include "match/Scr_EventoPostOleadas.h"
 #include "match/Scr_NPCSpawner.h"
+#include "match/Scr_PantallaDerrota.h"
 #include "match/Scr_PlayerCoins.h"
 #include "match/Scr_WaveManager.h"
 #include "support/run_command.h"
@@ -75,8 +79,30 @@ using engine::ReplayEventType;
 constexpr const char* kFrameTime = "0.0166666667";
 // Seeds tried in turn until the bot wins with one; the replay carries the seed it was won with.
 constexpr int kFirstSeed = 1, kLastSeed = 16;
-constexpr const char* kReplayName = "tests/app/cinco_oleadas.txt";
 constexpr std::string_view kPack = "sobre_cosecha";
+
+// What a run plays: the menus' choices, and either one match to its end and the shop, or matches one after
+// another, restarted from the defeat screen, for a span of game time.
+struct Plan {
+    Dificultad difficulty;
+    LimiteOleadas waveLimit;
+    const char* difficultyButton;  // the picker's arrow that walks toward `difficulty`
+    const char* waveLimitButton;
+    double endlessSeconds;  // 0: one match, then the shop
+    const char* replayName;
+};
+constexpr Plan kFiveWaves{Dificultad::Facil,
+                          LimiteOleadas::Cinco,
+                          "DificultadAnterior",
+                          "OleadasAnterior",
+                          0,
+                          "tests/app/cinco_oleadas.txt"};
+constexpr Plan kEndless{Dificultad::Locura,
+                        LimiteOleadas::Infinitas,
+                        "DificultadSiguiente",
+                        "OleadasAnterior",
+                        600,
+                        "tests/app/partida_sin_fin.txt"};
 
 float yawOf(glm::vec3 d) { return glm::degrees(std::atan2(d.x, d.z)); }
 float pitchOf(glm::vec3 d) { return glm::degrees(std::atan2(d.y, std::hypot(d.x, d.z))); }
@@ -98,11 +124,14 @@ struct Outcome {
     std::string packBought;
     std::int64_t lastFrame = 0;
     int seed = 0;
+    // Endless runs: matches begun, and the most waves one of them reached.
+    int matches = 0;
+    int mostWaves = 0;
 };
 
 class RecorderBot {
 public:
-    RecorderBot(const fs::path& dataDir, int seed) {
+    RecorderBot(const fs::path& dataDir, int seed, const Plan& plan = kFiveWaves) : plan_(plan) {
         const std::vector<std::string> argv = {"--headless",         "--fixed-dt", kFrameTime,      "--seed",
                                                std::to_string(seed), "--data-dir", dataDir.string()};
         const std::vector<std::string_view> args(argv.begin(), argv.end());
@@ -128,7 +157,10 @@ public:
     }
 
     // The whole run; false (with the reason in `failure`) when the game stopped following the plan.
-    bool play() { return menuToMatch() && playMatch() && shopAndQuit(); }
+    bool play() {
+        if (!menuToMatch()) return false;
+        return plan_.endlessSeconds > 0 ? playOn() : playMatch() && shopAndQuit();
+    }
 
     const std::string& failure() const { return failure_; }
     const Outcome& outcome() const { return outcome_; }
@@ -237,20 +269,20 @@ private:
                        : LimiteOleadas::Infinitas;
         };
         if (!pressUntil(
-                "DificultadAnterior",
-                [m] { return m && m->difficultyIndex == static_cast<int>(Dificultad::Facil); },
+                plan_.difficultyButton,
+                [&] { return m && m->difficultyIndex == static_cast<int>(plan_.difficulty); },
                 OpcionesDeOps::kNiveles) ||
             !pressUntil(
-                "OleadasAnterior", [&] { return limit() == LimiteOleadas::Cinco; },
+                plan_.waveLimitButton, [&] { return limit() == plan_.waveLimit; },
                 static_cast<int>(menu->waveLimitOptions.size())) ||
             !pressUntil(
                 "MapaSiguiente", [] { return Scr_MapSelectorManager::MapaSeleccionado() == "Scn_OpsMap"; },
                 4) ||
             !press("Empezar"))
             return false;
-        if (Scr_GameDifficultyManager::DificultadActual() != Dificultad::Facil ||
-            Scr_GameDifficultyManager::LimiteOleadasActual() != LimiteOleadas::Cinco)
-            return fail("the match was not set to five waves on the easiest difficulty");
+        if (Scr_GameDifficultyManager::DificultadActual() != plan_.difficulty ||
+            Scr_GameDifficultyManager::LimiteOleadasActual() != plan_.waveLimit)
+            return fail("the match was not set to the chosen difficulty and wave limit");
         if (!waitFor([&] { return scene() == "Scn_Characters"; }, 10, "the character scene")) return false;
         if (!press("BandoPlantas") || !press("Grupo_Lanzaguisantes") || !press("Variante_Lanzaguisantes") ||
             !press("EmpezarPartida"))
@@ -430,9 +462,18 @@ private:
         if (!waitFor([] { return !Scr_LoadingScreen::pantallaDeCargaActiva && engine::Camera::main(); }, 30,
                      "the end of the loading screen"))
             return false;
+        // What the bot remembers of a match starts afresh with each.
+        zoneFrom_ = -1;
+        wantedMove_ = stuck_ = zoneTime_ = false;
+        chased_ = shunned_ = {};
+        chasedHealth_ = 0;
+        chasedSince_ = shunnedUntil_ = 0;
+        sentX_ = sentY_ = 0;
+        ++outcome_.matches;
         std::int64_t resultsFrame = -1;
         int escapeCooldown = 0;
         while (scene() == "Scn_OpsMap") {
+            if (endless() && timeUp()) return releaseAll(), true;
             engine::GameObject* playerObject = eng().findWithTag("Player");
             Scr_WaveManager* waves = Scr_WaveManager::Instance();
             const Scr_EventoPostOleadas* evento = engine::findFirst<Scr_EventoPostOleadas>();
@@ -445,10 +486,12 @@ private:
                     if (const auto* s = playerObject->getComponent<Scr_PlayerStats>())
                         outcome_.kills = s->killCount;
             }
+            // A lost match is part of an endless run: the caller restarts it.
+            if (GameState::pantallaDerrota && endless()) return releaseAll(), true;
             if (GameState::pantallaDerrota)
                 return fail("the defeat screen came up in wave " +
                             std::to_string(waves ? waves->waveCount : 0));
-            if (waves && waves->juegoPerdido)
+            if (waves && waves->juegoPerdido && !endless())
                 return fail("the match was lost in wave " + std::to_string(waves->waveCount));
             // The banner drops in at the end of the screen's reveal.
             if (results && shown("Victoria")) outcome_.victory = true;
@@ -593,6 +636,7 @@ private:
                                 !engine::Input::device().keyHeld(KeyCode::R);
             key(KeyCode::R, reload);
             if (waves->waveCount > outcome_.wavesPlayed) outcome_.wavesPlayed = waves->waveCount;
+            outcome_.mostWaves = std::max(outcome_.mostWaves, waves->waveCount);
             if (frameNumber() % 600 == 0) {
                 const auto* stats = playerObject->getComponent<Scr_PlayerStats>();
                 // Every ten seconds, so a recording that goes wrong shows where.
@@ -615,6 +659,34 @@ private:
         key(KeyCode::R, false);
         if (!outcome_.resultsShown) return fail("the match ended without the results screen");
         return true;
+    }
+
+    void releaseAll() {
+        stopWalking();
+        mouseButton(false);
+        key(KeyCode::R, false);
+        key(KeyCode::E, false);
+        key(KeyCode::LeftShift, false);
+    }
+
+    // ---- the endless run ---------------------------------------------------------------------------------
+
+    bool endless() const { return plan_.endlessSeconds > 0; }
+    bool timeUp() const { return eng_->time().unscaledTime >= plan_.endlessSeconds; }
+
+    // Match after match: each defeat is restarted from its screen, until the span of game time is over.
+    bool playOn() {
+        for (;;) {
+            if (!playMatch()) return false;
+            if (timeUp()) return true;
+            const engine::Ref<Scr_PantallaDerrota> lost(Scr_PantallaDerrota::Instance());
+            // A press during the panel's entry may come too early: pressed again until the fade begins.
+            for (int i = 0; i < 3 && lost && GameState::pantallaDerrota; ++i) {
+                if (!press("BotonDerrotaReiniciar")) return false;
+                waitFor([] { return !GameState::pantallaDerrota; }, 3, "the fade out of the defeat");
+            }
+            if (!waitFor([&] { return !lost; }, 10, "the match to load again")) return false;
+        }
     }
 
     // ---- after the match ---------------------------------------------------------------------------------
@@ -650,6 +722,7 @@ private:
         return eng().quitRequested() || fail("the exit did not quit");
     }
 
+    Plan plan_;
     app::CommandLine cl_;
     std::optional<engine::Engine> eng_;
     engine::ReplayRecorder recorder_;
@@ -668,26 +741,39 @@ private:
 };
 
 // The file: a header that says what it plays and how to make it again, then the events.
-std::string replayText(const engine::InputReplay& replay, const Outcome& o) {
+std::string replayText(const engine::InputReplay& replay, const Outcome& o, const Plan& plan) {
     std::ostringstream out;
-    out << R"(# From launch to the shop: the title, JUGAR, OPS, the easiest difficulty (FACIL), a limit of
+    const bool endless = plan.endlessSeconds > 0;
+    if (!endless)
+        out << R"(# From launch to the shop: the title, JUGAR, OPS, the easiest difficulty (FACIL), a limit of
 # five waves, the garden map, EMPEZAR; PLANTAS, Lanzaguisantes, its variant, EMPEZAR. On the map
 # it raises the three structures, shoots the zombies of five waves, runs into the target zone at
 # the end of the final countdown and waits through the results back to the menu; there TIENDA
 # buys the pack of the characters not yet owned with the coins won, and SALIR ends the run.
 )"
-        << "# Recorded: " << (o.victory ? "victory" : "defeat") << " after " << o.wavesPlayed << " waves, "
-        << o.kills << " kills, " << o.coinsWon << " coins won, \"" << o.packBought << "\" bought, "
-        << o.coinsAtEnd << " coins left; last event at frame " << replay.lastFrame() << ".\n"
-        << "# Headless only (the clicks land on the headless screen of " << engine::Screen::kDefaultWidth
+            << "# Recorded: " << (o.victory ? "victory" : "defeat") << " after " << o.wavesPlayed
+            << " waves, " << o.kills << " kills, " << o.coinsWon << " coins won, \"" << o.packBought
+            << "\" bought, " << o.coinsAtEnd << " coins left; last event at frame " << replay.lastFrame()
+            << ".\n";
+    else
+        out << "# The long run: from launch, matches on the garden map one after another for "
+            << plan.endlessSeconds << R"( s of game time.
+# The title, JUGAR, OPS, the hardest difficulty (LOCUUURAAA!!!), no wave limit (INFINIOPERACIONES),
+# the garden map, EMPEZAR; PLANTAS, Lanzaguisantes, its variant, EMPEZAR. On the map it raises the
+# three structures and shoots the zombies until the garden falls; then the defeat screen's
+# REINICIAR starts the match again.
+)"
+            << "# Recorded: " << o.matches << " matches begun, the most waves one reached " << o.mostWaves
+            << ", " << o.coinsAtEnd << " coins earned; last event at frame " << replay.lastFrame() << ".\n";
+    out << "# Headless only (the clicks land on the headless screen of " << engine::Screen::kDefaultWidth
         << " x " << engine::Screen::kDefaultHeight
         << "; a window is smaller), at this frame time and seed only:\n"
-        << "#   huerto --headless --fixed-dt " << kFrameTime << " --seed " << o.seed
-        << " --seconds 3600 --input " << kReplayName << "\n"
+        << "#   huerto --headless --fixed-dt " << kFrameTime << " --seed " << o.seed << " --seconds "
+        << (endless ? plan.endlessSeconds : 3600) << " --input " << plan.replayName << "\n"
         << R"(# Written by the recorder bot in tests/app/grabador_de_partida_test.cpp, which plays the game
 # from what it sees; to record a new one (from the tree's root, with the test build made):
-#   build/test/test_app --gtest_also_run_disabled_tests --gtest_filter='RecorderBot.*'
-)";
+#   build/test/test_app --gtest_also_run_disabled_tests --gtest_filter='RecorderBot.*)"
+        << (endless ? "Endless" : "TheShop") << "*'\n";
     for (const ReplayEvent& e : replay.events) out << engine::formatReplayEvent(e) << '\n';
     return out.str();
 }
@@ -724,12 +810,12 @@ TEST(RecorderBot, DISABLED_PlaysFromLaunchToTheShopAndTheBinaryReplaysItAlike) {
         seen = bot.outcome();
         seen.seed = seed;
         seen.lastFrame = bot.replay().lastFrame();
-        text = replayText(bot.replay(), seen);
+        text = replayText(bot.replay(), seen, kFiveWaves);
     }
     ASSERT_TRUE(seen.victory) << failures;
     EXPECT_EQ(seen.wavesPlayed, 5);
     const char* env = std::getenv("HUERTO_REPLAY_OUT");
-    const fs::path out = env && *env ? fs::path(env) : fs::path(HUERTO_SOURCE_DIR) / kReplayName;
+    const fs::path out = env && *env ? fs::path(env) : fs::path(HUERTO_SOURCE_DIR) / kFiveWaves.replayName;
     std::ofstream(out, std::ios::binary) << text;
     ASSERT_TRUE(engine::InputReplay::load(out)) << out;
 
@@ -743,6 +829,46 @@ TEST(RecorderBot, DISABLED_PlaysFromLaunchToTheShopAndTheBinaryReplaysItAlike) {
     EXPECT_EQ(coinsIn(dir / "bot"), seen.coinsAtEnd);
     EXPECT_EQ(lastKillsIn(dir / "binary"), lastKillsIn(dir / "bot"));
     EXPECT_EQ(lastKillsIn(dir / "bot"), seen.kills);
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+}
+
+// The long run: match after match on the hardest difficulty with no wave limit, each defeat restarted, then
+// the binary plays the file for the same span and must end cleanly, in the same game (the coins file holds
+// every kill's reward of every match).
+TEST(RecorderBot, DISABLED_PlaysEndlessMatchesOnTheHardestDifficultyAndTheBinaryReplaysThemAlike) {
+    const fs::path dir = fs::temp_directory_path() / ("huerto-recorder-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    Outcome seen;
+    std::string text;
+    {
+        RecorderBot bot(dir / "bot", kFirstSeed, kEndless);
+        ASSERT_TRUE(bot.play()) << bot.failure();
+        seen = bot.outcome();
+        seen.seed = kFirstSeed;
+        seen.coinsAtEnd = coinsIn(dir / "bot");
+        text = replayText(bot.replay(), seen, kEndless);
+    }
+    // One match that never got past its first wave would say little about a long run.
+    EXPECT_GE(seen.mostWaves, 2);
+    EXPECT_GE(seen.matches, 2);
+    EXPECT_GT(seen.coinsAtEnd, 0);
+    const char* env = std::getenv("HUERTO_REPLAY_OUT");
+    const fs::path out = env && *env ? fs::path(env) : fs::path(HUERTO_SOURCE_DIR) / kEndless.replayName;
+    std::ofstream(out, std::ios::binary) << text;
+    ASSERT_TRUE(engine::InputReplay::load(out)) << out;
+
+    const auto r = testing_support::runCommand(
+        testing_support::shellQuoted(HUERTO_GAME_BINARY) + " --headless --fixed-dt " + kFrameTime +
+        " --seed " + std::to_string(seen.seed) + " --seconds " +
+        std::to_string(static_cast<int>(kEndless.endlessSeconds)) + " --input " +
+        testing_support::shellQuoted(out.string()) + " --data-dir " +
+        testing_support::shellQuoted((dir / "binary").string()));
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_EQ(r.output.find("warning: "), std::string::npos) << r.output;
+    EXPECT_EQ(r.output.find("error: "), std::string::npos) << r.output;
+    EXPECT_EQ(coinsIn(dir / "binary"), seen.coinsAtEnd);
     std::error_code ec;
     fs::remove_all(dir, ec);
 }
