@@ -87,14 +87,10 @@ GameObject& child(GameObject& parent, const char* name) {
     return o;
 }
 
-engine::RectTransform& placeAt(GameObject& o, glm::vec2 anchor, glm::vec2 position, glm::vec2 size) {
-    return Colocar(o, anchor, position, size);
-}
-
 engine::Text& label(GameObject& hud, const char* name, glm::vec2 anchor, glm::vec2 position, glm::vec2 size,
                     int fontSize, engine::TextAnchor alignment) {
-    GameObject& o = child(hud, name);
-    placeAt(o, anchor, position, size);
+    GameObject& o = Elemento(name, &hud);
+    Colocar(o, anchor, position, size);
     auto& text = o.addComponent<engine::Text>();
     text.fontSize = fontSize;
     text.alignment = alignment;
@@ -104,8 +100,8 @@ engine::Text& label(GameObject& hud, const char* name, glm::vec2 anchor, glm::ve
 // A visible on-screen control at a corner of the HUD; `solid` ones take pointer hits.
 engine::RectTransform& control(GameObject& hud, const char* name, glm::vec2 anchor, glm::vec2 position,
                                glm::vec2 size, engine::Color color) {
-    GameObject& o = child(hud, name);
-    auto& rt = placeAt(o, anchor, position, size);
+    GameObject& o = Elemento(name, &hud);
+    auto& rt = Colocar(o, anchor, position, size);
     o.addComponent<engine::Image>().color = color;
     return rt;
 }
@@ -179,8 +175,8 @@ engine::RectTransform& buildHudAndSpawner() {
     // The heart and the health under one layer, which the KO and defeat screens hide.
     GameObject& vida = Capa("VidaUI", hud);
     ui.vidaUIContainer = &vida;
-    GameObject& heart = child(vida, "Corazon");
-    placeAt(heart, {0, 1}, {24, -24}, {72, 72});
+    GameObject& heart = Elemento("Corazon", &vida);
+    Colocar(heart, {0, 1}, {24, -24}, {72, 72});
     auto& heartImage = heart.addComponent<engine::Image>();
     heartImage.color = {0.9f, 0.15f, 0.2f, 1};
     ui.heartImageContainer = &heartImage;
@@ -190,14 +186,14 @@ engine::RectTransform& buildHudAndSpawner() {
     ui.healthText = &label(vida, "Vida", {0, 1}, {108, -36}, {200, 48}, 36, engine::TextAnchor::UpperLeft);
     ui.ammoTexto = &label(hud, "Municion", {1, 0}, {-24, 24}, {260, 48}, 32, engine::TextAnchor::LowerRight);
     ui.armaTexto = &label(hud, "Arma", {1, 0}, {-24, 72}, {320, 40}, 24, engine::TextAnchor::LowerRight);
-    GameObject& spinner = child(hud, "Recarga");
-    placeAt(spinner, {1, 0}, {-300, 24}, {40, 40});
+    GameObject& spinner = Elemento("Recarga", &hud);
+    Colocar(spinner, {1, 0}, {-300, 24}, {40, 40});
     auto& spin = spinner.addComponent<engine::Image>();
     spin.type = engine::ImageType::Filled;
     spin.color = {1, 1, 1, 0.8f};
     ui.reloadSpinner = &spin;
-    GameObject& cross = child(hud, "Mira");
-    placeAt(cross, {0.5f, 0.5f}, {0, 0}, {10, 10}).setPivot({0.5f, 0.5f});
+    GameObject& cross = Elemento("Mira", &hud);
+    Colocar(cross, {0.5f, 0.5f}, {0, 0}, {10, 10}).setPivot({0.5f, 0.5f});
     auto& crossImage = cross.addComponent<engine::Image>();
     ui.crosshairImage = &crossImage;
     if (GameInput::IsMobile()) buildTouchControls(hud);
@@ -236,8 +232,7 @@ public:
 // A structure's health bar in the top right corner, one row per structure, shown once it is raised; and
 // its prompt over the bottom of the screen, with the ring that fills while the key is held.
 engine::GameObject& BarraYAvisoDeHuerto(EstructuraSalud& e, engine::RectTransform& canvas, int i) {
-    engine::GameObject& fila = engine::GameObject::create("Barra " + e.gameObject().name);
-    fila.transform().setParent(&canvas.transform(), false);
+    engine::GameObject& fila = Elemento("Barra " + e.gameObject().name, &canvas.gameObject());
     Colocar(fila, {1, 1}, {-24, -24 - 40 * static_cast<float>(i)}, {280, 32});
     fila.addComponent<engine::Image>().color = {0, 0, 0, 0.45f};
     engine::Text& nombre = Texto("Nombre", &fila);
@@ -253,8 +248,7 @@ engine::GameObject& BarraYAvisoDeHuerto(EstructuraSalud& e, engine::RectTransfor
     e.barraRelleno = &barra;
     e.contenedorBarraPadre = fila.getComponent<engine::RectTransform>();
 
-    engine::GameObject& aviso = engine::GameObject::create("Aviso " + e.gameObject().name);
-    aviso.transform().setParent(&canvas.transform(), false);
+    engine::GameObject& aviso = Elemento("Aviso " + e.gameObject().name, &canvas.gameObject());
     Colocar(aviso, {0.5f, 0}, {0, 190}, {560, 48});
     aviso.addComponent<engine::Image>().color = {0, 0, 0, 0.45f};
     engine::Text& texto = Texto("Texto", &aviso);

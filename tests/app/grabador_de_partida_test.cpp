@@ -66,6 +66,7 @@
 #include "match/Scr_PantallaDerrota.h"
 #include "match/Scr_PlayerCoins.h"
 #include "match/Scr_WaveManager.h"
+#include "support/pulsar_control.h"
 #include "support/run_command.h"
 
 namespace {
@@ -237,8 +238,7 @@ private:
     // A click in the middle of a shown control, a frame for the move, the press and the release.
     bool press(const std::string& name) {
         if (!waitFor([&] { return shown(name) != nullptr; }, 10, "'" + name + "' on screen")) return false;
-        const auto c = shown(name)->getComponent<engine::RectTransform>()->worldCorners();
-        mouseMove((glm::vec2(c[0]) + glm::vec2(c[2])) * 0.5f);
+        mouseMove(testing_support::CentroEnPantalla(*shown(name)));
         if (!frame()) return false;
         mouseButton(true);
         if (!frame()) return false;

@@ -9,11 +9,16 @@
 
 namespace testing_support {
 
+// Where a player presses a control: the middle of its rectangle on screen.
+inline glm::vec2 CentroEnPantalla(const engine::GameObject& control) {
+    const auto esquinas = control.getComponent<engine::RectTransform>()->worldCorners();
+    return (glm::vec2(esquinas[0]) + glm::vec2(esquinas[2])) * 0.5f;
+}
+
 template <class Paso>
 void PulsarControl(const engine::GameObject& control, Paso&& paso) {
-    const auto esquinas = control.getComponent<engine::RectTransform>()->worldCorners();
     engine::ScriptedInput& raton = engine::Input::device();
-    raton.setMousePosition((glm::vec2(esquinas[0]) + glm::vec2(esquinas[2])) * 0.5f);
+    raton.setMousePosition(CentroEnPantalla(control));
     paso();
     raton.pressMouseButton(0);
     paso();
